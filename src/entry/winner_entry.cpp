@@ -1,0 +1,3 @@
+#include "entry/bracket.h"
+
+void runWinnerEntry() {}

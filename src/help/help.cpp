@@ -1,0 +1,3 @@
+#include "help/help.h"
+
+void showHelp() {}

@@ -1,0 +1,26 @@
+#include "help/help.h"
+#include "pool/pool.h"
+#include "print/printer.h"
+#include "shell/console.h"
+
+[[noreturn]] static void recoveryScreen(const char* message) {
+    closePrinterPort();   // the help file closes itself as the error unwinds
+    drawNarrowBand();
+    writeText(message);
+    writeAt(11, 25, "<hit any key to continue>");
+    waitKey();
+    throw BackToMainMenu{};
+}
+
+void printerErrorScreen() { recoveryScreen("A PRINTER ERROR HAS BEEN DETECTED!"); }
+
+void fileErrorScreen() {
+    helpPath.clear();
+    recoveryScreen("FILE OR PATH NOT FOUND!");
+}
+
+void recoverFromRunTimeError() {
+    // Every printout and help-file read sets its guard first; a fault without one is a printer's.
+    if (state.recoveryGuard == RecoveryGuard::fileErrorScreen) fileErrorScreen();
+    printerErrorScreen();
+}

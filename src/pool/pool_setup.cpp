@@ -1,0 +1,7 @@
+#include "pool/pool.h"
+
+void newPool() {}
+void modifyPool() {}
+void openEditor() {}
+void gameEditor() {}
+void applyDefaultGameNames() {}

@@ -1,0 +1,47 @@
+#include "pool/pool.h"
+
+ProgramState state;
+
+float& teamCount = state.teamCount;
+Table<std::string, poolTextSlots>& poolText = state.poolText;
+std::string& poolKind = state.poolText[17];
+std::string& tieBreakerQuestion = state.poolText[18];
+std::string& tieBreakerResult = state.poolText[19];
+std::string& bottomLine1 = state.poolText[20];
+std::string& bottomLine2 = state.poolText[21];
+std::string& storedTopLine = state.poolText[22];
+std::string& costText = state.poolText[23];
+float& gameCount = state.gameCount;
+Grid<std::string, maxGames, 4>& gameTable = state.gameTable;
+Grid<std::string, maxGames, 16>& gameEntrants = state.gameEntrants;
+Grid<std::string, maxPlayers, playerFields>& playerTable = state.playerTable;
+std::string& printerType = state.printerType;
+Table<std::string, 6>& gameLosers = state.gameLosers;
+Table<float, maxPlayers>& rankOrder = state.rankOrder;
+std::string& poolName = state.poolName;
+std::string& loadedPoolName = state.loadedPoolName;
+float& loadedFileSize = state.loadedFileSize;
+float& poolFileSize = state.poolFileSize;
+float& scoresCurrent = state.scoresCurrent;
+float& standingsToPrinter = state.standingsToPrinter;
+std::string& inputLine = state.inputLine;
+std::string& addPlayersOnly = state.addPlayersOnly;
+float& entryCost = state.entryCost;
+std::string& topLine = state.topLine;
+std::string& enhancedPrinting = state.enhancedPrinting;
+std::string& helpFileName = state.helpFileName;
+std::string& helpPath = state.helpPath;
+
+void resetPool() {
+    teamCount = 0;
+    for (int slot = 1; slot <= poolTextSlots; ++slot) poolText[slot].clear();
+    gameCount = 0;
+    for (int g = 1; g <= maxGames; ++g)
+        for (int c = 1; c <= 4; ++c) gameTable(g, c).clear();
+    for (int g = 1; g <= maxGames; ++g)
+        for (int k = 1; k <= 16; ++k) gameEntrants(g, k).clear();
+    // The point fields stay: only the score calculation clears and recomputes them.
+    for (int p = 1; p <= maxPlayers; ++p)
+        for (int f = 1; f <= playerFields - 1; ++f) playerTable(p, f).clear();
+    printerType.clear();
+}

@@ -1,0 +1,3 @@
+#include "print/printer.h"
+
+void printSummary() {}

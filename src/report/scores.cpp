@@ -1,0 +1,4 @@
+#include "report/report.h"
+
+void calculateScores() {}
+void buildRanking() {}

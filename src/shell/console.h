@@ -1,0 +1,49 @@
+// The console conventions every screen follows: the line reader, tabs, upper-casing, the two band
+// screens, and numbers written bare, with a picture and in their text form. It also holds the
+// ways a command ends: back to the main menu, or a run-time error for the recovery screen.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+// Thrown from deep inside a command to end it; the main loop catches it and draws the menu.
+struct BackToMainMenu {};
+// Thrown by the exit screen; the main loop ends the run.
+struct ProgramEnd {};
+// A printer or help-file fault, handed to the recovery screen in force.
+struct RunTimeError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+constexpr int longestTypedLine = 255;
+
+void writeAt(int row, int column, std::string_view text);
+// A number as the program writes it on screen: a blank or minus, the digits, a trailing blank.
+void writeNumber(float value);
+// The text form of a number: " 15", " .5", "-2.5", up to 7 significant digits.
+std::string numberText(float value);
+// The number a text begins with (leading blanks skipped), 0 when it begins with none.
+float numericValue(std::string_view text);
+// A number laid out by a picture such as "###", "####", "## " or "###.##"; "%" marks overflow.
+std::string formatPicture(float value, std::string_view picture);
+// To that column of the current row, writing blanks; a new row first when already beyond it.
+void tabTo(int column);
+
+std::string upperCase(std::string_view text);
+void upperCaseInput();
+// Cut or padded with blanks to exactly that many characters.
+std::string padOrCut(std::string_view text, int width);
+std::string firstCharacters(std::string_view text, int count);
+
+// Writes "? ", reads a typed line up to Enter and moves to the next row; the result has no
+// blanks around it. A line with a comma gets "Redo from start" and is asked again.
+std::string readLine();
+// The same, except that the cursor stays right after the typed text (the selection prompts).
+std::string readLineOnSameLine();
+
+void drawWideBand();
+void drawNarrowBand();
