@@ -1,6 +1,58 @@
 // The bracket of eleven games and its candidate rules, the A/B selection prompt with its panel,
-// and the two screens that use them: player entry (C) and winner entry (G).
+// and the two screens that use them: player entry (C) and winner entry (G). The bracket reads
+// results from one source at a time and keeps the losers it has seen in gameLosers, which both
+// screens share for the whole run and never clear.
 #pragma once
+
+#include <string>
+#include <utility>
+
+constexpr int bracketGames = 11;
+
+// Where a candidate of a game comes from.
+enum class CandidateFrom { entrant1, entrant2, loserSlot, resultOfGame };
+struct BracketCandidate {
+    CandidateFrom from;
+    int number;   // the game of an entrant or of a result, or the slot of gameLosers
+};
+struct BracketGame {
+    const char* defaultName;
+    BracketCandidate a, b;
+};
+// The fixed bracket, games 1 to 11; the same for every pool.
+const BracketGame& bracketTable(int game);
+
+// The results that feed later games: one player's picks, or the real winners.
+struct ResultSource {
+    int player;   // 0 for the real winners
+};
+constexpr ResultSource realWinners{0};
+constexpr ResultSource playerPicks(int player) { return ResultSource{player}; }
+// The text the source holds for the game: the player's field g, or the game's winner column.
+std::string& resultOf(int game, ResultSource source);
+
+// Candidates A and B as the bracket gives them now; either may be empty. A game above 11 has
+// no row in the bracket and so no candidates.
+std::pair<std::string, std::string> candidatesFor(int game, ResultSource source);
+// Refreshes the loser slots fed by the game from its result as now stored.
+void updateGameLosers(int game, ResultSource source);
+// "A)" and "B)" with the candidates cut or padded to 14, at rows 7 and 8 from column 62.
+void candidatePanel(int game, ResultSource source);
+// Blanks over the panel's header at row 5 and over both panel rows.
+void clearCandidatePanel();
+// The games both screens ask: 1 to gameCount, but none above 11, which have no place in the
+// bracket (nothing could be chosen for them) and whose rows would run into the tie-breaker
+// prompt; whatever a file holds for them stays as it is.
+int gamesAsked();
+
+struct SelectionOutcome {
+    enum Kind { Chosen, Restart, Quit } kind;
+    std::string text;   // for Chosen: the candidate taken, or the previous result on Enter
+};
+// The A/B prompt after the caller's prompt: rings the bell and asks again, right after the
+// rejected text, for anything but A, B, a, b, Enter, TOP, top and (when allowed) QUIT, quit.
+SelectionOutcome readSelection(int game, ResultSource source, const std::string& previousResult,
+                               bool quitAllowed);
 
 void runPlayerEntry();
 void runWinnerEntry();
