@@ -37,8 +37,7 @@ std::string candidateText(BracketCandidate candidate, ResultSource source) {
     return "";
 }
 
-// The two tests are made one after the other, so when both teams of a game carry the same name
-// the second decides.
+// A result that is neither team (a team renamed since) leaves the slot as it was.
 void takeLoser(int slot, const std::string& result, const std::string& first, const std::string& second) {
     if (result == first) gameLosers[slot] = second;
     if (result == second) gameLosers[slot] = first;
