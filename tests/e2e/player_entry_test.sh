@@ -13,8 +13,9 @@ fi
 # shellcheck source=/dev/null
 source "$lib"
 
+# Left behind when the test fails, for a look at the pool file; the library's own clean-up runs
+# on exit.
 workdir=$(mktemp -d)
-trap 'rm -rf "$workdir"' EXIT
 
 # A pool of eight teams in the file's own layout: 2778 items, one a line, each ended by CR LF.
 write_pool() {
@@ -64,24 +65,24 @@ write_pool
 e2e_start "$binary" "$workdir"
 e2e_wait_text 14 13 "X => Exit this program"
 e2e_keys C
-e2e_wait_text 9 7 "FOR WHICH POOL [] => ? "
+e2e_wait_text 9 7 "FOR WHICH POOL [] => ?"
 e2e_line CUP
-e2e_wait_text 11 19 "DO YOU WANT TO ADD PLAYERS ONLY [y/n] ? "
+e2e_wait_text 11 19 "DO YOU WANT TO ADD PLAYERS ONLY [y/n] ?"
 e2e_line N
-e2e_wait_text 3 7 "PLAYER'S NAME (# 1 ) [] ? "
+e2e_wait_text 3 7 "PLAYER'S NAME (# 1 ) [] ?"
 e2e_line "Zoe Quinn"
 e2e_wait_text 3 7 "PLAYER'S NAME (# 1 ) => Zoe Quinn"
 
 answers=(B A B A A B A B A B A)
 panels=("ALPHA" "CHARLIE" "ECHO" "GOLF" "ALPHA" "BRAVO" "ECHO" "FOXTROT" "ALPHA" "BRAVO" "CHARLIE")
 for g in $(seq 1 11); do
-    e2e_wait_text $((g + 3)) 30 " ? "
+    e2e_wait_text $((g + 3)) 29 "] ?"
     e2e_wait_text 7 62 "A) ${panels[g - 1]}"
     e2e_line "${answers[g - 1]}"
 done
-e2e_wait_text 16 5 "PICK FOR TIE BREAKER [] ? "
+e2e_wait_text 16 5 "PICK FOR TIE BREAKER [] ?"
 e2e_line 33
-e2e_wait_text 3 7 "PLAYER'S NAME (# 2 ) [] ? "
+e2e_wait_text 3 7 "PLAYER'S NAME (# 2 ) [] ?"
 e2e_keys Enter
 e2e_wait_text 14 13 "X => Exit this program"
 
@@ -97,4 +98,5 @@ done
 
 e2e_keys X
 e2e_wait_exit
+rm -rf "$workdir"
 echo "player entry through the terminal: ok"
