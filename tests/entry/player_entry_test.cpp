@@ -291,3 +291,19 @@ TEST(PlayerEntry, GamesBeyondTheBracketAreNotAsked) {
     EXPECT_EQ(pool->playerTable(1, 12), "KEPT");
     EXPECT_EQ(pool->gameCount, 13);
 }
+
+TEST(PlayerEntry, TheRowsShowWhatIsStoredAndNoLeftoverText) {
+    Session s({{"CUP", poolFileOf([] {
+                    eightTeamPool();
+                    playerTable(1, nameField) = "Alexandra Montgomery";
+                    playerTable(1, 6) = "ALPHA";
+                })}});
+    startEntry(s);
+    s.line("Al");
+    EXPECT_EQ(s.row(3), "      PLAYER'S NAME (# 1 ) => Al") << s.dump();
+    for (int g = 1; g <= 5; ++g) s.enter();
+    EXPECT_EQ(s.text(7, 62, 17), "A)               ");
+    s.line("A");   // game 1 has no pick, so candidate A is empty and the pick stays
+    EXPECT_TRUE(s.shows(9, 16, padOrCut("ALPHA", 40))) << s.dump();
+    EXPECT_EQ(state.playerTable(1, 6), "ALPHA");
+}
