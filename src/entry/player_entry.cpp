@@ -16,7 +16,7 @@ void drawPlayerHeader() {
     writeText("[STOP] stop scoring");
 }
 
-enum class NameAnswer { ask, walkOn, walkEnds };
+enum class NameAnswer { picksFollow, walkOn, walkEnds };
 
 // The name prompt; SCORE asks it again for the same player.
 NameAnswer askName(int n) {
@@ -42,7 +42,7 @@ NameAnswer askName(int n) {
         if (!line.empty()) name = line;
         if (name.empty()) return NameAnswer::walkEnds;
         if (addPlayersOnly == namesOnly) return NameAnswer::walkOn;
-        return NameAnswer::ask;
+        return NameAnswer::picksFollow;
     }
 }
 
