@@ -1,8 +1,27 @@
-// Help (H): the title box, the help menu, viewing and printing the help file; and the two recovery
-// screens that end an operation after a printer or help-file error.
+// Help (H): the title box, the help menu, viewing and printing the help file with its item
+// reader; and the two recovery screens that end an operation after a printer or help-file error.
 #pragma once
 
+#include <cstdio>
+#include <string>
+
 void showHelp();
+// Whether helpPath followed by helpFileName names a file of at least 100 bytes; a folder that
+// does not exist (or cannot be searched) raises the run-time error of a file fault.
+bool helpFilePresent();
+// Shows the help file screen by screen; a file that ends without "**END**" is a file fault.
+void viewHelpFile();
+// Prints the help file as plain text; a file that ends without "**END**" is a fault as well.
+void printHelpFile();
+
+// The longest item the reader keeps; the rest of a longer one is skipped.
+constexpr std::size_t longestHelpItem = 4096;
+// The next item of the help file: blanks trimmed, ended by a comma or the end of the line; an
+// item that begins with a double quote runs to the next one (or to the end of its line), and any
+// text after the closing quote up to the next comma is added to it. A line feed without a
+// carriage return is dropped. False when the file has no more items.
+bool readHelpItem(std::FILE* file, std::string& item);
+
 [[noreturn]] void printerErrorScreen();
 [[noreturn]] void fileErrorScreen();
 // Hands a run-time error to the recovery screen in force.

@@ -24,7 +24,11 @@ void startUp() {
             showMainMenu();
         } catch (const BackToMainMenu&) {
         } catch (const RunTimeError&) {
-            recoverFromRunTimeError();
+            // The recovery screen ends by going back to the menu, which must not escape the loop.
+            try {
+                recoverFromRunTimeError();
+            } catch (const BackToMainMenu&) {
+            }
         } catch (const ProgramEnd&) {
             return;
         }
