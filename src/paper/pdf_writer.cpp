@@ -61,6 +61,24 @@ float cellX(const Writer& w, std::size_t column) { return w.g.left + column * ce
 float cellBottom(const Writer& w, std::size_t row) { return w.g.top - (row + 1) * w.g.pitch; }
 float baseline(const Writer& w, std::size_t row) { return cellBottom(w, row) + 0.25f * w.g.pitch; }
 
+// Where a stroke of an arm starts, measured from the centre along the arm: a double line stops
+// at a double arm beside it, meets a single one, and closes a corner where nothing is beside it.
+float strokeStart(const char* arms, int arm, int side, float gap) {
+    constexpr int oppositeOf[4] = {1, 0, 3, 2};
+    constexpr int sideArms[4][2] = {{2, 3}, {2, 3}, {1, 0}, {1, 0}};   // left/right, below/above
+    auto weight = [&](int a) { return arms[a] - '0'; };
+    int beside = weight(sideArms[arm][side]), across = weight(sideArms[arm][1 - side]);
+    if (weight(arm) == 2) {
+        if (beside == 2) return gap;
+        if (beside == 1) return 0;
+        return across == 2 ? -gap : 0;
+    }
+    int doubles = (beside == 2) + (across == 2);
+    if (doubles == 2) return gap;
+    if (doubles == 1 && weight(oppositeOf[arm]) == 0) return -gap;
+    return 0;
+}
+
 void drawBox(Writer& w, float x, float y, const char* arms) {
     constexpr float toward[4][2] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
     float cx = x + cellWidth / 2, cy = y + w.g.pitch / 2, gap = 0.12f * fontSize;
@@ -68,12 +86,15 @@ void drawBox(Writer& w, float x, float y, const char* arms) {
     HPDF_Page_SetLineWidth(w.page, 0.5f);
     for (int arm = 0; arm < 4; ++arm) {
         int weight = arms[arm] - '0';
+        bool vertical = arm < 2;
         for (int stroke = 0; stroke < weight; ++stroke) {
+            // Stroke 0 lies left of (or below) the arm's axis, stroke 1 right of (or above) it.
+            int side = weight == 2 ? stroke : 0;
             float offset = weight == 2 ? (stroke == 0 ? -gap : gap) : 0;
-            float dx = toward[arm][1] * offset, dy = toward[arm][0] * offset;
-            // A double arm starts beyond the centre, so that its corners and crossings close.
-            float back = weight == 2 ? gap : 0;
-            HPDF_Page_MoveTo(w.page, cx - toward[arm][0] * back + dx, cy - toward[arm][1] * back + dy);
+            float dx = vertical ? offset : 0, dy = vertical ? 0 : offset;
+            float start = strokeStart(arms, arm, side, gap);
+            HPDF_Page_MoveTo(w.page, cx + toward[arm][0] * start + dx,
+                             cy + toward[arm][1] * start + dy);
             HPDF_Page_LineTo(w.page, ends[arm][0] + dx, ends[arm][1] + dy);
         }
     }
