@@ -1,5 +1,5 @@
-// The pick sheet and the summary of picks of the manual's worked examples, sent through the
-// program's own printer channel and read back from LPT1, must give exactly the paper shown there.
+// The sample pick sheet and summary of picks, sent through the program's own printer channel and
+// read back from LPT1, must give exactly the paper of the example files beside this test.
 #include <gtest/gtest.h>
 
 #include <filesystem>
