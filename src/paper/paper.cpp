@@ -56,14 +56,14 @@ void strike(Head& head, unsigned char byte) {
     head.column += 1;
 }
 
-}   // namespace
-
 bool pageHasMarks(const PaperPage& page) {
     for (const PaperLine& line : page.lines)
         for (const PaperCell& cell : line)
             if (cell.marked()) return true;
     return false;
 }
+
+}   // namespace
 
 Paper readPaper(std::string_view bytes) {
     Head head;

@@ -40,5 +40,3 @@ Paper readPaper(std::string_view bytes);
 // The paper as UTF-8 text: underlined blanks as "_", an overstruck cell by its last character,
 // plain blanks at the end of a line left out, each form feed as the line "(form feed)".
 std::string paperText(const Paper& paper);
-
-bool pageHasMarks(const PaperPage& page);

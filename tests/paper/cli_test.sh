@@ -28,12 +28,17 @@ for page in 1 2; do
 done
 pdftotext -f 3 -l 3 sheets.pdf - | grep -qx 'LAST PAGE' || fail "page 3 lacks its text"
 
+# Emphasized text is set in the bold face, and only then.
+printf '\033GBOLD\033H plain\r\n' | "$tool" - bold.pdf
+pdffonts bold.pdf | grep -q 'Courier-Bold' || fail "emphasized text is not bold"
+
 # The pick sheet fits one page on both paper sizes, and the size is the one asked for.
 for size in a4 letter; do
     "$tool" --paper "$size" "$sheet" "$size.pdf" || fail "--paper $size: exit status $?"
     [ "$(pages_of "$size.pdf")" = 1 ] || fail "--paper $size: $(pages_of "$size.pdf") pages"
 done
 pdfinfo a4.pdf | grep -q '(A4)' || fail "a4 is not A4"
+pdffonts a4.pdf 2>/dev/null | grep -q 'Courier-Bold' && fail "a sheet without emphasis uses bold"
 pdfinfo letter.pdf | grep -q '(letter)' || fail "letter is not letter"
 "$tool" --paper=letter "$sheet" eq.pdf && pdfinfo eq.pdf | grep -q '(letter)' \
     || fail "--paper=letter"
