@@ -12,7 +12,7 @@ static bool printing() { return standingsToPrinter == 1; }
 static void showEntry(int k, int slot) {
     int row = k <= 22 ? k + 1 : k <= 44 ? k - 21 : k - 43;
     int numberColumn = k <= 22 ? 1 : k <= 44 ? 28 : 55;
-    int totalColumn = numberColumn + 15;
+    int totalColumn = k <= 22 ? 16 : k <= 44 ? 44 : 71;
     // The total covers a long name from its own column on; the cut keeps the rest of the name
     // out of the next block and off the next row.
     int nameRoom = k <= 44 ? 24 : 23;
