@@ -4,13 +4,13 @@ set -euo pipefail
 binary=$1
 source_dir=$2
 if [[ ! -f "$source_dir/tests/e2e/lib.sh" ]]; then
-    echo "report_test: tests/e2e/lib.sh is missing; nothing run"
+    echo "SKIPPED: tests/e2e/lib.sh is not there yet" >&2
     exit 0
 fi
 source "$source_dir/tests/e2e/lib.sh"
 
+# Left behind when the test fails, for a look; the library's own clean-up runs on exit.
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # A pool file of three players, totals 10, 25 and 10: 2778 lines, texts in double quotes.
 python3 - "$work/CUP" <<'POOL'
@@ -65,3 +65,4 @@ e2e_wait_text 11 13 "D => Display results"
 [[ ! -e "$work/LPT1" ]] || e2e_fail "W and D from the main menu printed something"
 e2e_keys X
 e2e_wait_exit
+rm -rf "$work"
