@@ -62,6 +62,8 @@ void sendTab(int column) {
         out += "\r\n";
         state.printerColumn = 0;
     }
-    while (state.printerColumn < target) addByte(out, ' ');
+    // The blanks are counted before they are written: folding at 80 resets the column, so a tab
+    // beyond the line width would otherwise never arrive.
+    for (float blanks = target - state.printerColumn; blanks > 0; --blanks) addByte(out, ' ');
     printerWrite(out);
 }
