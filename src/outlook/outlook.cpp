@@ -1,9 +1,11 @@
 #include "outlook/outlook.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -88,7 +90,7 @@ private:
     int games;
     std::vector<float> points;
     std::vector<float> totals;
-    std::vector<bool> known;
+    std::vector<char> known;
 };
 
 // Team names as numbers, 0 for the empty name, so an outcome compares numbers, not texts.
@@ -122,6 +124,13 @@ const Feed feeds[bracketGames + 1][2] = {
     {{Takes::winner, 6}, {Takes::winner, 8}},   // 11
 };
 
+// Sorting these puts the greatest ranking value first, equal values together in slot order.
+std::uint64_t placeKey(float rankingValue, int player) {
+    auto bits = std::bit_cast<std::uint32_t>(rankingValue + 0.0f);   // -0 ranks as 0
+    std::uint32_t ascending = bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+    return static_cast<std::uint64_t>(~ascending) << 32 | static_cast<std::uint32_t>(player);
+}
+
 }  // namespace
 
 PoolOutlook calculateOutlook(const ProgramState& pool) {
@@ -147,16 +156,20 @@ PoolOutlook calculateOutlook(const ProgramState& pool) {
     for (int g = 1; g <= 4; ++g)
         for (int k = 0; k < 2; ++k) entrant[g][k] = team(pool.gameEntrants(g, k + 1));
     int realWinner[bracketGames + 1] = {};
-    std::vector<int> undecided;
+    bool decided[bracketGames + 1] = {};
+    int undecided = 0;
     for (int g = 1; g <= bracketEnd; ++g) {
         realWinner[g] = team(pool.gameTable(g, winnerColumn));
-        if (pool.gameTable(g, winnerColumn).empty()) undecided.push_back(g);
+        decided[g] = !pool.gameTable(g, winnerColumn).empty();
+        undecided += !decided[g];
     }
 
     // Games beyond the bracket have no candidates: only a winner already entered gives points.
     std::vector<unsigned> laterGamesCorrect(static_cast<std::size_t>(players), 0);
+    std::vector<char> hasGuess(static_cast<std::size_t>(players));
     std::vector<int> pick(static_cast<std::size_t>(players) * (bracketGames + 1), -1);
     for (int p = 1; p <= players; ++p) {
+        hasGuess[p - 1] = !pool.playerTable(p, guessField).empty();
         for (int g = 1; g <= bracketEnd; ++g) {
             const std::string& picked = pool.playerTable(p, g);
             if (!picked.empty()) pick[(p - 1) * (bracketGames + 1) + g] = scoredNumber(firstCharacters(picked, 12));
@@ -177,8 +190,9 @@ PoolOutlook calculateOutlook(const ProgramState& pool) {
         row.maxPoints = -INFINITY;
     }
 
-    std::vector<float> ranking(static_cast<std::size_t>(players)), sorted;
-    const unsigned outcomes = 1u << undecided.size();
+    std::vector<float> ranking(static_cast<std::size_t>(players));
+    std::vector<std::uint64_t> order(static_cast<std::size_t>(players));
+    const unsigned outcomes = 1u << undecided;
     outlook.outcomes = static_cast<int>(outcomes);
     for (unsigned outcome = 0; outcome < outcomes; ++outcome) {
         int winner[bracketGames + 1] = {}, loser[bracketGames + 1] = {};
@@ -193,7 +207,7 @@ PoolOutlook calculateOutlook(const ProgramState& pool) {
                 a = from(feeds[g][0]);
                 b = from(feeds[g][1]);
             }
-            if (pool.gameTable(g, winnerColumn).empty()) {
+            if (!decided[g]) {
                 bool sideB = side & 1u;
                 side >>= 1;
                 winner[g] = sideB ? b : a;
@@ -216,23 +230,21 @@ PoolOutlook calculateOutlook(const ProgramState& pool) {
             PlayerOutlook& row = outlook.rows[p - 1];
             row.maxPoints = std::max(row.maxPoints, points);
             // A player without a tie-breaker guess ranks as 0, as the program ranks.
-            ranking[p - 1] = pool.playerTable(p, guessField).empty() ? 0 : points;
+            ranking[p - 1] = hasGuess[p - 1] ? points : 0;
         }
 
-        sorted = ranking;
-        std::sort(sorted.begin(), sorted.end(), std::greater<float>());
         if (players == 0) continue;
-        const float highest = sorted[0];
-        const bool shared = players > 1 && sorted[1] == highest;
-        for (int p = 1; p <= players; ++p) {
-            PlayerOutlook& row = outlook.rows[p - 1];
-            float value = ranking[p - 1];
-            int greater = static_cast<int>(
-                std::partition_point(sorted.begin(), sorted.end(), [&](float v) { return v > value; }) -
-                sorted.begin());
-            row.bestPlace = std::min(row.bestPlace, greater + 1);
-            row.worstPlace = std::max(row.worstPlace, greater + 1);
-            if (value == highest) ++(shared ? row.winsShared : row.winsAlone);
+        for (int p = 1; p <= players; ++p) order[p - 1] = placeKey(ranking[p - 1], p);
+        std::sort(order.begin(), order.end());
+        // Equal values lie together; the place of each is one more than the count before them.
+        std::size_t groupStart = 0;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if ((order[i] >> 32) != (order[groupStart] >> 32)) groupStart = i;
+            PlayerOutlook& row = outlook.rows[(order[i] & 0xffffffffu) - 1];
+            int place = static_cast<int>(groupStart) + 1;
+            row.bestPlace = std::min(row.bestPlace, place);
+            row.worstPlace = std::max(row.worstPlace, place);
+            if (place == 1) ++(players > 1 && (order[1] >> 32) == (order[0] >> 32) ? row.winsShared : row.winsAlone);
         }
     }
 
