@@ -370,3 +370,21 @@ TEST(Outlook, TableColumnsLineUp) {
         EXPECT_EQ(line.size() - extraBytes, headingEnd) << line;
     }
 }
+
+TEST(Outlook, NoStoredByteReachesTheTerminalAsAControlCode) {
+    auto pool = threePlayersNoWinners();
+    pool->playerTable(1, nameField) = "Ann\x1b[2J\x07\x0d";
+    pool->playerTable(2, 1) = "\x1b]0;x\x07";
+    PoolOutlook outlook = calculateOutlook(*pool);
+    struct Case { const char* form; std::string text; const char* allowed; };
+    for (auto& [form, text, allowed] : std::vector<Case>{{"table", outlookTable(*pool, outlook, true), "\n"},
+                                                         {"csv", outlookCsv(*pool, outlook, true), "\r\n"},
+                                                         {"json", outlookJson(*pool, outlook, true), "\n"}}) {
+        for (char c : text) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+                EXPECT_NE(std::string(allowed).find(c), std::string::npos) << form << " holds byte " << int(c);
+            }
+        }
+        EXPECT_NE(text.find("Ann\u2190[2J"), std::string::npos) << form;   // the escape byte as its glyph
+    }
+}
