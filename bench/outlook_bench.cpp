@@ -1,0 +1,36 @@
+// Who can still win: every outcome of a pool with 128 players and no winners yet (2048 outcomes).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "outlook/outlook.h"
+
+static std::unique_ptr<ProgramState> fullPoolWithoutWinners() {
+    static const char* const teams[8] = {"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO", "FOXTROT", "GOLF", "HOTEL"};
+    auto pool = std::make_unique<ProgramState>();
+    pool->poolText[17].assign(1, '2');   // the pool kind
+    pool->gameCount = 11;
+    const char* points[11] = {"1", "1", "1", "1", "2.5", "2", "2.5", "2", "3", "3", "5"};
+    for (int g = 1; g <= 11; ++g) pool->gameTable(g, pointsColumn) = points[g - 1];
+    for (int g = 1; g <= 4; ++g) {
+        pool->gameEntrants(g, 1) = teams[2 * g - 2];
+        pool->gameEntrants(g, 2) = teams[2 * g - 1];
+    }
+    std::mt19937 random(1);
+    for (int p = 1; p <= maxPlayers; ++p) {
+        pool->playerTable(p, nameField) = "PLAYER ";
+        pool->playerTable(p, nameField) += std::to_string(p);
+        pool->playerTable(p, guessField) = std::to_string(random() % 90);
+        for (int g = 1; g <= 11; ++g) pool->playerTable(p, g) = teams[random() % 8];
+    }
+    return pool;
+}
+
+static void BM_OutlookOf128PlayersAnd2048Outcomes(benchmark::State& run) {
+    auto pool = fullPoolWithoutWinners();
+    for (auto _ : run) benchmark::DoNotOptimize(calculateOutlook(*pool));
+    run.SetLabel("2048 outcomes x 128 players");
+}
+BENCHMARK(BM_OutlookOf128PlayersAnd2048Outcomes)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,82 @@
+// quintaro-outlook: who can still win a pool, the most each player can still reach and the pot,
+// from a pool file that it only reads.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "outlook/outlook.h"
+
+static const char usage[] =
+    "Usage: quintaro-outlook [--csv | --json] [--picks] POOLFILE\n"
+    "\n"
+    "Reads a QUINTARO pool file (never writes it) and shows, for every player, the points now,\n"
+    "the most points still reachable, the best and worst place over every way the undecided\n"
+    "games can still go, and in how many of those ways the player wins alone or shares the win;\n"
+    "then the number of outcomes, the players, the entry cost and the pot.\n"
+    "\n"
+    "  --csv     the table as CSV (UTF-8), without the closing figures\n"
+    "  --json    the table and the closing figures as one JSON object\n"
+    "  --picks   add each player's picks, pick_1 to pick_N\n"
+    "  --help    show this text\n"
+    "\n"
+    "Exit status: 0 done, 1 the pool file was refused or the output failed, 2 wrong usage.\n";
+
+// Arguments and names go to standard error with their control bytes shown as '?', so no typed or
+// stored byte can steer the terminal.
+static std::string printable(const std::string& text) {
+    std::string shown = text;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return shown;
+}
+
+static int wrongUsage(const std::string& message) {
+    std::fprintf(stderr, "quintaro-outlook: %s\nTry 'quintaro-outlook --help'.\n", printable(message).c_str());
+    return 2;
+}
+
+int main(int argc, char** argv) {
+    bool csv = false, json = false, picks = false, optionsEnded = false;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
+            files.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help" || argument == "-h") {
+            std::fputs(usage, stdout);
+            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+        } else if (argument == "--csv") {
+            csv = true;
+        } else if (argument == "--json") {
+            json = true;
+        } else if (argument == "--picks") {
+            picks = true;
+        } else {
+            return wrongUsage("unknown option '" + argument + "'");
+        }
+    }
+    if (csv && json) return wrongUsage("--csv and --json cannot be used together");
+    if (files.empty()) return wrongUsage("no pool file named");
+    if (files.size() > 1) return wrongUsage("one pool file at a time");
+
+    auto pool = std::make_unique<ProgramState>();
+    try {
+        readPoolFileReadOnly(files[0], *pool);
+    } catch (const PoolFileRefused& refusal) {
+        std::fprintf(stderr, "quintaro-outlook: %s: %s\n", printable(files[0]).c_str(), refusal.what());
+        return 1;
+    }
+
+    PoolOutlook outlook = calculateOutlook(*pool);
+    std::string out = csv    ? outlookCsv(*pool, outlook, picks)
+                      : json ? outlookJson(*pool, outlook, picks)
+                             : outlookTable(*pool, outlook, picks);
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "quintaro-outlook: the output could not be written\n");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "outlook/outlook.h"
+#include "pool/pool.h"
+#include "report/report.h"
+#include "shell/console.h"
+
+namespace {
+
+const char* const teams[8] = {"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO", "FOXTROT", "GOLF", "HOTEL"};
+
+std::unique_ptr<ProgramState> eightTeamPool(std::vector<const char*> points = {}) {
+    auto pool = std::make_unique<ProgramState>();
+    pool->poolText[17] = "2";
+    pool->gameCount = 11;
+    for (int g = 1; g <= 11; ++g) pool->gameTable(g, pointsColumn) = g <= int(points.size()) ? points[g - 1] : "1";
+    for (int g = 1; g <= 4; ++g) {
+        pool->gameEntrants(g, 1) = teams[2 * (g - 1)];
+        pool->gameEntrants(g, 2) = teams[2 * (g - 1) + 1];
+    }
+    return pool;
+}
+
+void addPlayer(ProgramState& pool, int slot, const std::string& name, std::vector<std::string> picks,
+               const std::string& guess) {
+    pool.playerTable(slot, nameField) = name;
+    pool.playerTable(slot, guessField) = guess;
+    for (int g = 1; g <= int(picks.size()); ++g) pool.playerTable(slot, g) = picks[g - 1];
+}
+
+// --- An independent brute force, on texts, from the definitions ------------------------------
+
+std::pair<std::string, std::string> bracketCandidates(const ProgramState& pool, int game,
+                                                      const std::vector<std::string>& winner,
+                                                      const std::vector<std::string>& loser) {
+    switch (game) {
+    case 1: case 2: case 3: case 4: return {pool.gameEntrants(game, 1), pool.gameEntrants(game, 2)};
+    case 5: return {loser[1], loser[2]};
+    case 6: return {winner[1], winner[2]};
+    case 7: return {loser[3], loser[4]};
+    case 8: return {winner[3], winner[4]};
+    case 9: return {winner[5], winner[7]};
+    case 10: return {loser[6], loser[8]};
+    default: return {winner[6], winner[8]};
+    }
+}
+
+// Calls visit with the winner of every game, once per outcome.
+void everyOutcome(const ProgramState& pool, const std::function<void(const std::vector<std::string>&)>& visit) {
+    int games = int(pool.gameCount);
+    std::vector<std::string> winner(std::size_t(games) + 1), loser(12);
+    for (int g = 12; g <= games; ++g) winner[g] = pool.gameTable(g, winnerColumn);
+    std::function<void(int)> walk = [&](int g) {
+        if (g > std::min(games, 11)) return visit(winner);
+        auto [a, b] = bracketCandidates(pool, g, winner, loser);
+        const std::string& real = pool.gameTable(g, winnerColumn);
+        if (!real.empty()) {
+            winner[g] = real;
+            loser[g] = real == a ? b : real == b ? a : "";
+            walk(g + 1);
+            return;
+        }
+        winner[g] = a, loser[g] = b;
+        walk(g + 1);
+        winner[g] = b, loser[g] = a;
+        walk(g + 1);
+    };
+    walk(1);
+}
+
+// The score calculation's steps: the total kept as text, added to game by game.
+std::vector<float> totalsFor(const ProgramState& pool, int players, const std::vector<std::string>& winner) {
+    std::vector<std::string> total(std::size_t(players) + 1);
+    for (int g = 1; g <= int(pool.gameCount); ++g) {
+        std::string won = winner[g].substr(0, 12);
+        for (int p = 1; p <= players; ++p) {
+            std::string picked = pool.playerTable(p, g).substr(0, 12);
+            if (!won.empty() && won == picked)
+                total[p] = numberText(numericValue(total[p]) + numericValue(pool.gameTable(g, pointsColumn)));
+        }
+    }
+    std::vector<float> points(std::size_t(players) + 1);
+    for (int p = 1; p <= players; ++p) points[p] = numericValue(total[p]);
+    return points;
+}
+
+PoolOutlook bruteForce(const ProgramState& pool) {
+    PoolOutlook expected;
+    int players = 0;
+    while (players < 128 && !pool.playerTable(players + 1, nameField).empty()) ++players;
+    for (int p = 1; p <= players; ++p) expected.rows.push_back({p, 0, -1e30f, 1000, 0, 0, 0});
+    std::vector<std::string> realWinners(std::size_t(pool.gameCount) + 1);
+    for (int g = 1; g <= int(pool.gameCount); ++g) realWinners[g] = pool.gameTable(g, winnerColumn);
+    std::vector<float> now = totalsFor(pool, players, realWinners);
+    for (int p = 1; p <= players; ++p) expected.rows[p - 1].points = now[p];
+
+    everyOutcome(pool, [&](const std::vector<std::string>& winner) {
+        ++expected.outcomes;
+        std::vector<float> points = totalsFor(pool, players, winner), ranking(points);
+        for (int p = 1; p <= players; ++p)
+            if (pool.playerTable(p, guessField).empty()) ranking[p] = 0;
+        for (int p = 1; p <= players; ++p) {
+            PlayerOutlook& row = expected.rows[p - 1];
+            int greater = 0, equal = 0;
+            for (int q = 1; q <= players; ++q) {
+                greater += ranking[q] > ranking[p];
+                equal += q != p && ranking[q] == ranking[p];
+            }
+            row.maxPoints = std::max(row.maxPoints, points[p]);
+            row.bestPlace = std::min(row.bestPlace, greater + 1);
+            row.worstPlace = std::max(row.worstPlace, greater + 1);
+            if (greater == 0) ++(equal == 0 ? row.winsAlone : row.winsShared);
+        }
+    });
+    return expected;
+}
+
+void expectSameOutlook(const PoolOutlook& got, const PoolOutlook& expected, const std::string& pool) {
+    ASSERT_EQ(got.outcomes, expected.outcomes) << pool;
+    ASSERT_EQ(got.rows.size(), expected.rows.size()) << pool;
+    for (std::size_t r = 0; r < got.rows.size(); ++r) {
+        const PlayerOutlook &a = got.rows[r], &b = expected.rows[r];
+        SCOPED_TRACE(pool + ", player " + std::to_string(b.player));
+        EXPECT_EQ(a.player, b.player);
+        EXPECT_EQ(a.points, b.points);
+        EXPECT_EQ(a.maxPoints, b.maxPoints);
+        EXPECT_EQ(a.bestPlace, b.bestPlace);
+        EXPECT_EQ(a.worstPlace, b.worstPlace);
+        EXPECT_EQ(a.winsAlone, b.winsAlone);
+        EXPECT_EQ(a.winsShared, b.winsShared);
+    }
+}
+
+void expectInvariants(const PoolOutlook& outlook) {
+    int alone = 0;
+    for (const PlayerOutlook& row : outlook.rows) {
+        EXPECT_GE(row.maxPoints, row.points) << "player " << row.player;
+        // Never first in any outcome unless it wins one, alone or shared.
+        EXPECT_EQ(row.bestPlace == 1, row.winsAlone + row.winsShared > 0) << "player " << row.player;
+        EXPECT_LE(row.bestPlace, row.worstPlace);
+        alone += row.winsAlone;
+    }
+    EXPECT_LE(alone, outlook.outcomes);
+}
+
+// --- Small pools, each showing one way the outlook can go wrong -------------------------------
+
+std::unique_ptr<ProgramState> threePlayersNoWinners() {
+    auto pool = eightTeamPool({"1", "2", "1", "1", "2.5", "3", ".1", "3", "1234567", ".5", "10"});
+    addPlayer(*pool, 1, "Ann", {"ALPHA", "CHARLIE", "ECHO", "GOLF", "BRAVO", "ALPHA", "FOXTROT", "ECHO", "BRAVO", "CHARLIE", "ALPHA"}, "40");
+    addPlayer(*pool, 2, "Bob", {"BRAVO", "DELTA", "FOXTROT", "HOTEL", "ALPHA", "DELTA", "ECHO", "HOTEL", "ALPHA", "BRAVO", "HOTEL"}, "41");
+    // Best picks of all, but no tie-breaker guess: ranks as 0 whatever it scores.
+    addPlayer(*pool, 3, "Cy", {"ALPHA", "DELTA", "ECHO", "HOTEL", "BRAVO", "ALPHA", "FOXTROT", "HOTEL", "BRAVO", "DELTA", "ALPHA"}, "");
+    return pool;
+}
+
+std::unique_ptr<ProgramState> someGamesDecided() {
+    auto pool = threePlayersNoWinners();
+    pool->gameTable(1, winnerColumn) = "ALPHA";
+    pool->gameTable(3, winnerColumn) = "FOXTROT";
+    pool->gameTable(6, winnerColumn) = "ALPHA";   // semi-final: game 10 takes game 2's winner as a loser
+    pool->gameTable(2, winnerColumn) = "DELTA";
+    return pool;
+}
+
+std::unique_ptr<ProgramState> winnerRenamedSince() {
+    auto pool = threePlayersNoWinners();
+    pool->gameTable(2, winnerColumn) = "DELTA STATE";   // neither entrant: game 5's candidate B is unknown
+    addPlayer(*pool, 4, "Dan", {"", "", "", "", "DELTA", "", "", "", "DELTA"}, "7");
+    return pool;
+}
+
+std::unique_ptr<ProgramState> namesAlikeInTwelveCharacters() {
+    auto pool = eightTeamPool({"2", "2", "2", "2", "1", "4", "1", "4", "1", "2", "8"});
+    pool->gameEntrants(1, 1) = "NORTHERN STATE A";
+    pool->gameEntrants(1, 2) = "NORTHERN STATE B";   // the same team to the score, another to the bracket
+    addPlayer(*pool, 1, "Dee", {"NORTHERN STATE B", "CHARLIE", "ECHO", "GOLF", "NORTHERN STATE A", "NORTHERN STATE X"}, "1");
+    addPlayer(*pool, 2, "Eve", {"northern state a", "DELTA", "ECHO", "GOLF", "", "DELTA", "", "", "", "", "ECHO"}, "2");
+    addPlayer(*pool, 3, "Flo", {}, "3");
+    addPlayer(*pool, 5, "Gap", {"NORTHERN STATE A"}, "4");   // after a free slot: not listed
+    return pool;
+}
+
+std::unique_ptr<ProgramState> moreGamesThanTheBracket() {
+    auto pool = threePlayersNoWinners();
+    pool->gameCount = 13;
+    pool->gameTable(12, pointsColumn) = "5";
+    pool->gameTable(12, winnerColumn) = "ECHO";
+    pool->gameTable(13, pointsColumn) = "7";   // undecided and without candidates: nobody scores
+    pool->playerTable(1, 12) = "ECHO";
+    pool->playerTable(2, 13) = "GOLF";
+    return pool;
+}
+
+std::unique_ptr<ProgramState> fewerGames() {
+    auto pool = threePlayersNoWinners();
+    pool->gameCount = 6;
+    pool->gameTable(4, winnerColumn) = "HOTEL";
+    return pool;
+}
+
+std::unique_ptr<ProgramState> randomPool(int players, unsigned seed) {
+    auto pool = eightTeamPool({"1", "1", "1", "1", "2.5", "2", "2.5", "2", ".3333333", "3", "5"});
+    std::mt19937 random(seed);
+    for (int p = 1; p <= players; ++p) {
+        std::vector<std::string> picks;
+        for (int g = 1; g <= 11; ++g) picks.push_back(random() % 12 == 0 ? "" : teams[random() % 8]);
+        addPlayer(*pool, p, "P" + std::to_string(p), picks, random() % 5 == 0 ? "" : std::to_string(random() % 90));
+    }
+    return pool;
+}
+
+}  // namespace
+
+TEST(Outlook, AgreesWithABruteForceOnSmallPools) {
+    std::vector<std::pair<const char*, std::unique_ptr<ProgramState>>> pools;
+    pools.emplace_back("three players, no winners", threePlayersNoWinners());
+    pools.emplace_back("some games decided", someGamesDecided());
+    pools.emplace_back("a winner renamed since", winnerRenamedSince());
+    pools.emplace_back("names alike in 12 characters", namesAlikeInTwelveCharacters());
+    pools.emplace_back("13 games", moreGamesThanTheBracket());
+    pools.emplace_back("6 games", fewerGames());
+    pools.emplace_back("12 random players", randomPool(12, 7));
+    for (auto& [name, pool] : pools) {
+        PoolOutlook outlook = calculateOutlook(*pool);
+        expectSameOutlook(outlook, bruteForce(*pool), name);
+        expectInvariants(outlook);
+    }
+}
+
+TEST(Outlook, AgreesWithABruteForceForAllPlayersAndNoWinners) {
+    auto pool = randomPool(128, 2024);
+    PoolOutlook outlook = calculateOutlook(*pool);
+    EXPECT_EQ(outlook.outcomes, 2048);
+    EXPECT_EQ(outlook.players, 128);
+    expectSameOutlook(outlook, bruteForce(*pool), "128 random players");
+    expectInvariants(outlook);
+}
+
+TEST(Outlook, CountsOutcomesOfTheUndecidedGamesOnly) {
+    struct Case { const char* pool; std::unique_ptr<ProgramState> state; int outcomes; };
+    Case cases[] = {{"no winners", threePlayersNoWinners(), 2048},
+                    {"four decided", someGamesDecided(), 128},
+                    {"13 games, two beyond the bracket", moreGamesThanTheBracket(), 2048},
+                    {"6 games, one decided", fewerGames(), 32},
+                    {"no games", std::make_unique<ProgramState>(), 1}};
+    for (auto& c : cases) EXPECT_EQ(calculateOutlook(*c.state).outcomes, c.outcomes) << c.pool;
+}
+
+TEST(Outlook, EveryGameDecidedGivesTheProgramsOwnStandings) {
+    auto pool = randomPool(40, 99);
+    const char* winners[12] = {"", "ALPHA", "DELTA", "ECHO", "HOTEL", "BRAVO", "ALPHA", "FOXTROT", "HOTEL", "BRAVO", "DELTA", "HOTEL"};
+    for (int g = 1; g <= 11; ++g) pool->gameTable(g, winnerColumn) = winners[g];
+    PoolOutlook outlook = calculateOutlook(*pool);
+    ASSERT_EQ(outlook.outcomes, 1);
+
+    state = *pool;
+    state.scoresCurrent = 0;
+    calculateScores();
+    if (state.scoresCurrent != 1) GTEST_SKIP() << "the program's score calculation is not in this build yet";
+    buildRanking();
+    auto rankingValue = [](int p) {
+        return playerTable(p, guessField).empty() ? 0 : numericValue(playerTable(p, pointsField));
+    };
+    int firstAtThisValue = 1;
+    for (int k = 1; k <= 40; ++k) {
+        int p = int(rankOrder[k]);
+        if (k > 1 && rankingValue(p) != rankingValue(int(rankOrder[k - 1]))) firstAtThisValue = k;
+        const PlayerOutlook& row = outlook.rows[p - 1];
+        SCOPED_TRACE("player " + std::to_string(p) + " at place " + std::to_string(k));
+        EXPECT_EQ(row.points, numericValue(playerTable(p, pointsField)));
+        EXPECT_EQ(row.maxPoints, row.points);
+        EXPECT_EQ(row.bestPlace, firstAtThisValue);
+        EXPECT_EQ(row.worstPlace, firstAtThisValue);
+        EXPECT_EQ(row.winsAlone + row.winsShared, firstAtThisValue == 1 ? 1 : 0);
+    }
+    state = ProgramState{};
+}
+
+TEST(Outlook, TotalsKeepTheTextFormBetweenAdditions) {
+    struct Case { std::vector<const char*> points; unsigned correct; float total; };
+    for (auto& [points, correct, total] : std::vector<Case>{
+             {{"2.5", "2.5", "2.5"}, 0b111, 7.5f},
+             {{"2.5", "2.5", "2.5"}, 0b101, 5},
+             {{"3 points", "x", "4"}, 0b111, 7},
+             // 1234567.5 needs eight digits; the stored text holds seven.
+             {{"1234567", ".5"}, 0b11, 1234568},
+             // A total of eight digits is stored as 1E+07, which reads back as 1.
+             {{"9999999", "1"}, 0b11, 1},
+             {{"1"}, 0, 0}}) {
+        auto pool = eightTeamPool();
+        pool->gameCount = float(points.size());
+        for (int g = 1; g <= int(points.size()); ++g) pool->gameTable(g, pointsColumn) = points[g - 1];
+        EXPECT_EQ(totalForCorrectGames(*pool, correct), total) << points[0] << " ... " << correct;
+    }
+}
+
+TEST(Outlook, ListsPlayersUpToTheFirstFreeSlotAndCountsThePot) {
+    auto pool = namesAlikeInTwelveCharacters();
+    struct Case { const char* cost; float entryCost, pot; };
+    for (auto [cost, entryCost, pot] : std::vector<Case>{{"", 2, 6}, {" 2.5", 2.5f, 7.5f}, {"five", 0, 0}}) {
+        pool->poolText[23] = cost;
+        PoolOutlook outlook = calculateOutlook(*pool);
+        EXPECT_EQ(outlook.players, 3) << cost;
+        EXPECT_EQ(outlook.rows.size(), 3u);
+        EXPECT_EQ(outlook.entryCost, entryCost) << cost;
+        EXPECT_EQ(outlook.pot, pot) << cost;
+    }
+}
+
+TEST(Outlook, PlainDecimals) {
+    struct Case { float value; const char* text; };
+    for (auto [value, text] : std::vector<Case>{{7.5f, "7.5"}, {0.5f, "0.5"}, {15, "15"}, {0, "0"}, {-0.0f, "0"},
+                                                {-2.5f, "-2.5"}, {0.1f, "0.1"}, {12345678, "12345678"},
+                                                {1e-5f, "0.00001"}, {1234568, "1234568"}}) {
+        EXPECT_EQ(plainDecimal(value), text) << value;
+    }
+}
+
+TEST(Outlook, OutputsQuoteAndConvertNames) {
+    auto pool = threePlayersNoWinners();
+    pool->playerTable(1, nameField) = "Smith, \x82mile";   // code page 437 e acute
+    pool->playerTable(2, nameField) = "Bob \"the\" Bold";  // a quote can only come from an unquoted line
+    pool->gameTable(1, winnerColumn) = "ALPHA";
+    pool->gameTable(1, pointsColumn) = "7.5";
+    PoolOutlook outlook = calculateOutlook(*pool);
+
+    std::string csv = outlookCsv(*pool, outlook, false);
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "player,name,points,max_points,best_place,worst_place,wins_alone,wins_shared");
+    EXPECT_NE(csv.find("\r\n1,\"Smith, \xC3\xA9mile\",7.5,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\r\n2,\"Bob \"\"the\"\" Bold\",0,"), std::string::npos) << csv;
+    EXPECT_EQ(csv.find("outcomes"), std::string::npos) << "the closing figures stay out of the CSV";
+    std::string withPicks = outlookCsv(*pool, outlook, true);
+    EXPECT_NE(withPicks.find(",wins_shared,pick_1,pick_2,pick_3,pick_4,pick_5,pick_6,pick_7,pick_8,pick_9,pick_10,pick_11\r\n"), std::string::npos);
+    EXPECT_NE(withPicks.find(",ALPHA,CHARLIE,ECHO,GOLF,BRAVO,ALPHA,FOXTROT,ECHO,BRAVO,CHARLIE,ALPHA\r\n"), std::string::npos);
+
+    std::string json = outlookJson(*pool, outlook, true);
+    EXPECT_NE(json.find("\"name\": \"Smith, \xC3\xA9mile\", \"points\": 7.5,"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"name\": \"Bob \\\"the\\\" Bold\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"pick_11\": \"ALPHA\"}"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"outcomes\": 1024,"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"pot\": 6,"), std::string::npos) << json;
+
+    std::string table = outlookTable(*pool, outlook, false);
+    EXPECT_NE(table.find("\noutcomes    1024\nplayers     3\nentry cost  2\npot         6.00\n"), std::string::npos) << table;
+}
+
+TEST(Outlook, TableColumnsLineUp) {
+    auto pool = threePlayersNoWinners();
+    pool->playerTable(2, nameField) = "Bartholomew \x82";
+    std::string table = outlookTable(*pool, calculateOutlook(*pool), false);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = table.find('\n', at)) != std::string::npos && end > at; at = end + 1)
+        lines.push_back(table.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 4u) << table;
+    EXPECT_EQ(lines[0], "player  name           points  max_points  best_place  worst_place  wins_alone  wins_shared");
+    // Every number ends under the end of its heading; the accented name counts as one character.
+    EXPECT_EQ(lines[2].substr(0, 24), "     2  Bartholomew \xC3\xA9  ") << table;
+    std::size_t headingEnd = lines[0].size();
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::string line = lines[i];
+        std::size_t extraBytes = i == 2 ? 1 : 0;   // the two-byte e acute
+        EXPECT_EQ(line.size() - extraBytes, headingEnd) << line;
+    }
+}
+
+TEST(Outlook, NoStoredByteReachesTheTerminalAsAControlCode) {
+    auto pool = threePlayersNoWinners();
+    pool->playerTable(1, nameField) = "Ann\x1b[2J\x07\x0d";
+    pool->playerTable(2, 1) = "\x1b]0;x\x07";
+    PoolOutlook outlook = calculateOutlook(*pool);
+    struct Case { const char* form; std::string text; const char* allowed; };
+    for (auto& [form, text, allowed] : std::vector<Case>{{"table", outlookTable(*pool, outlook, true), "\n"},
+                                                         {"csv", outlookCsv(*pool, outlook, true), "\r\n"},
+                                                         {"json", outlookJson(*pool, outlook, true), "\n"}}) {
+        for (char c : text) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+                EXPECT_NE(std::string(allowed).find(c), std::string::npos) << form << " holds byte " << int(c);
+            }
+        }
+        EXPECT_NE(text.find("Ann\u2190[2J"), std::string::npos) << form;   // the escape byte as its glyph
+    }
+}

@@ -1,0 +1,165 @@
+// The real quintaro-outlook binary, run on pool files in a folder of its own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include "harness/session.h"
+#include "pool/pool.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out, err;
+};
+
+class OutlookTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("outlook-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void writeFile(const std::string& name, const std::string& bytes) const {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+    }
+    std::string file(const std::string& name) const {
+        std::ifstream in(folder / name, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    ToolRun run(const std::string& arguments) const {
+        std::string command = "cd '" + folder.string() + "' && '" OUTLOOK_BINARY "' " + arguments +
+                              " >.stdout 2>.stderr";
+        int status = std::system(command.c_str());
+        ToolRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, file(".stdout"), file(".stderr")};
+        fs::remove(folder / ".stdout");
+        fs::remove(folder / ".stderr");
+        return result;
+    }
+
+    fs::path folder;
+};
+
+void threePlayers() {
+    poolKind = "2";
+    gameCount = 11;
+    for (int g = 1; g <= 11; ++g) gameTable(g, pointsColumn) = "2";
+    const char* teams = "ABCDEFGH";
+    for (int g = 1; g <= 4; ++g) {
+        gameEntrants(g, 1) = std::string(1, teams[2 * g - 2]) + "-TEAM";
+        gameEntrants(g, 2) = std::string(1, teams[2 * g - 1]) + "-TEAM";
+    }
+    for (int p = 1; p <= 3; ++p) {
+        playerTable(p, nameField) = "Player " + std::to_string(p);
+        playerTable(p, guessField) = "40";
+    }
+    // Player 1 scores on a win of A in game 1, player 2 on a win of E in game 3, player 3 never.
+    playerTable(1, 1) = "A-TEAM";
+    playerTable(2, 3) = "E-TEAM";
+}
+
+void threePlayersGameOneWon() {
+    threePlayers();
+    gameTable(1, winnerColumn) = "A-TEAM";
+    costText = " 2.5";
+}
+
+}  // namespace
+
+TEST_F(OutlookTool, RefusesWhatTheProgramWouldNotLoadAndLeavesTheFileAsItWas) {
+    std::string pool = poolFileOf(threePlayers);
+    std::string wrongKind = pool;
+    wrongKind.replace(wrongKind.find("\"2\"\r\n\"\"\r\n\"\""), 3, "\"3\"");
+    struct Case { const char* name; std::string bytes; const char* reason; };
+    Case cases[] = {
+        {"SHORT", std::string(99, 'x'), "shorter than 100 bytes"},
+        {"CUT", pool.substr(0, pool.size() - 10), "not a whole pool file"},
+        {"OTHER", wrongKind, "pool kind is not 2"},
+        {"TEXT", std::string(4000, 'x'), "not a whole pool file"},
+    };
+    for (const Case& c : cases) {
+        writeFile(c.name, c.bytes);
+        ToolRun r = run(c.name);
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_NE(r.err.find(std::string("quintaro-outlook: ") + c.name + ": "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(file(c.name), c.bytes) << c.name;
+    }
+
+    ToolRun missing = run("MISSING");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("MISSING: no such pool file"), std::string::npos) << missing.err;
+    EXPECT_FALSE(fs::exists(folder / "MISSING")) << "a missing pool must not be left behind as an empty file";
+
+    fs::create_directory(folder / "FOLDER");
+    EXPECT_EQ(run("FOLDER").status, 1);
+}
+
+TEST_F(OutlookTool, WrongUsageIsRefusedWithStatus2) {
+    writeFile("CUP", poolFileOf(threePlayers));
+    struct Case { const char* arguments; const char* message; };
+    for (auto [arguments, message] : std::vector<Case>{{"--bogus CUP", "unknown option '--bogus'"},
+                                                       {"", "no pool file named"},
+                                                       {"CUP CUP", "one pool file at a time"},
+                                                       {"--csv --json CUP", "cannot be used together"},
+                                                       {"'--x\x1b[2J' CUP", "unknown option '--x?[2J'"}}) {
+        ToolRun r = run(arguments);
+        EXPECT_EQ(r.status, 2) << arguments;
+        EXPECT_EQ(r.out, "") << arguments;
+        EXPECT_NE(r.err.find(message), std::string::npos) << arguments << ": " << r.err;
+    }
+    ToolRun help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: quintaro-outlook"), std::string::npos);
+}
+
+TEST_F(OutlookTool, ShowsTheTableAndTheClosingFiguresWithoutTouchingThePool) {
+    std::string pool = poolFileOf(threePlayersGameOneWon);
+    writeFile("CUP", pool);
+    fs::file_time_type before = fs::last_write_time(folder / "CUP");
+    ToolRun r = run("CUP");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "player  name      points  max_points  best_place  worst_place  wins_alone  wins_shared\n"
+              "     1  Player 1       2           2           1            1         512          512\n"
+              "     2  Player 2       0           2           1            2           0          512\n"
+              "     3  Player 3       0           0           2            3           0            0\n"
+              "\n"
+              "outcomes    1024\n"
+              "players     3\n"
+              "entry cost  2.5\n"
+              "pot         7.50\n");
+    EXPECT_EQ(file("CUP"), pool);
+    EXPECT_EQ(fs::last_write_time(folder / "CUP"), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "no file was created";
+}
+
+TEST_F(OutlookTool, NoWinnersGive2048OutcomesInEveryForm) {
+    writeFile("CUP", poolFileOf(threePlayers));
+    EXPECT_NE(run("CUP").out.find("\noutcomes    2048\n"), std::string::npos);
+    ToolRun json = run("--json CUP");
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(json.out.rfind("{\n  \"outcomes\": 2048,\n  \"players\": 3,\n  \"entry_cost\": 2,\n  \"pot\": 6,\n"
+                             "  \"rows\": [\n    {\"player\": 1, \"name\": \"Player 1\", \"points\": 0,", 0),
+              0u) << json.out;
+    ToolRun csv = run("--picks --csv CUP");
+    EXPECT_EQ(csv.status, 0);
+    EXPECT_EQ(csv.out.substr(0, csv.out.find("\r\n")),
+              "player,name,points,max_points,best_place,worst_place,wins_alone,wins_shared,pick_1,pick_2,pick_3,"
+              "pick_4,pick_5,pick_6,pick_7,pick_8,pick_9,pick_10,pick_11");
+    EXPECT_NE(csv.out.find("\r\n2,Player 2,0,2,1,2,512,1024,,,E-TEAM,,,,,,,,\r\n"), std::string::npos) << csv.out;
+}
