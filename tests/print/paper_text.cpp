@@ -54,6 +54,13 @@ std::string paperText(const std::string& bytes) {
     return paper;
 }
 
+std::vector<std::string> paperLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::istringstream paper(paperText(bytes));
+    for (std::string line; std::getline(paper, line);) lines.push_back(line);
+    return lines;
+}
+
 std::string printFixture(const std::string& name) {
     std::ifstream file(std::string(QUINTARO_SOURCE_DIR) + "/tests/print/fixtures/" + name, std::ios::binary);
     if (!file) throw std::runtime_error("no fixture " + name);

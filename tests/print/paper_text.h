@@ -4,8 +4,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Each printed line ends with "\n"; any byte the printer would not print shows as "<NN>".
 std::string paperText(const std::string& bytes);
+// The same, as a list of paper lines.
+std::vector<std::string> paperLines(const std::string& bytes);
 // A file of tests/print/fixtures/.
 std::string printFixture(const std::string& name);
