@@ -1,0 +1,237 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "harness/session.h"
+#include "pool/pool.h"
+#include "print/paper_text.h"
+
+namespace {
+void fillCup() {
+    poolKind = "2";
+    gameCount = 11;
+    const char* teams[] = {"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO", "FOXTROT", "GOLF", "HOTEL"};
+    for (int t = 0; t < 8; ++t) gameEntrants(t / 2 + 1, t % 2 + 1) = teams[t];
+    for (int g = 1; g <= 11; ++g) {
+        gameTable(g, nameColumn) = "GAME " + std::to_string(g);
+        gameTable(g, pointsColumn) = "1";
+    }
+    tieBreakerQuestion = "Total Points Scored in Championship Game";
+    playerTable(1, nameField) = "ANN";
+}
+
+// The pool as the file holds it now.
+std::unique_ptr<ProgramState> storedPool(const Session& s, const std::string& name = "CUP") {
+    auto pool = std::make_unique<ProgramState>();
+    EXPECT_TRUE(readPoolFileBytes(s.file(name), *pool)) << name;
+    return pool;
+}
+
+// P and the pool name: the print menu waits for a choice.
+void openPrintMenu(Session& s) {
+    s.key('P').line("CUP");
+    ASSERT_TRUE(s.shows(15, 20, "ENTER YOUR CHOICE [1, 2, 3, 4, 5, 6 or 7]? ")) << s.dump();
+}
+
+const Colour whiteOnBlue{15, 1};
+}  // namespace
+
+TEST(PrintMenu, AsksForThePoolThenShowsEveryChoice) {
+    const std::string cup = poolFileOf(fillCup);   // before the session: it starts from a fresh state
+    Session s({{"CUP", cup}});
+    s.key('P');
+    EXPECT_TRUE(s.shows(9, 13, "WHAT IS THE NAME OF THIS POOL [] ? ")) << s.dump();
+    s.line("cup");
+    struct Line { int row, column; const char* text; };
+    for (auto [row, column, text] : std::vector<Line>{
+             {5, 30, "CUP"},
+             {7, 13, "DO YOU WANT TO PRINT => 1) Pick Sheet"},
+             {8, 37, "2) Summary of Picks"},
+             {9, 37, "3) Players & Points"},
+             {10, 37, "4) Change Top & Bottom lines"},
+             {11, 37, "5) Change Printer Type [EPSON]"},
+             {12, 37, "6) Change Cost from $  2.00"},
+             {13, 37, "7) Enhanced printing [OFF] "},
+             {15, 20, "ENTER YOUR CHOICE [1, 2, 3, 4, 5, 6 or 7]? "}}) {
+        EXPECT_TRUE(s.shows(row, column, text)) << text << "\n" << s.dump();
+        EXPECT_EQ(s.colourAt(row, column), whiteOnBlue) << text;
+    }
+    EXPECT_TRUE(s.shows(2, 11, "Make sure your printer is TURNED ON and ready to print!")) << s.dump();
+    for (int column : {8, 11, 69}) EXPECT_EQ(s.colourAt(2, column), (Colour{9, 0})) << column;
+    EXPECT_EQ(s.cursorRow(), 15);
+    EXPECT_EQ(s.cursorColumn(), 63);
+    EXPECT_EQ(state.recoveryGuard, RecoveryGuard::printerErrorScreen);
+    EXPECT_EQ(state.pickSheetOn, std::string("\x1bw\x01"));
+
+    // The second time the pool is offered, and Enter takes it.
+    s.line("").key('P');
+    EXPECT_TRUE(s.shows(9, 13, "WHAT IS THE NAME OF THIS POOL [CUP] ? ")) << s.dump();
+    s.line("");
+    EXPECT_TRUE(s.shows(5, 30, "CUP")) << s.dump();
+}
+
+TEST(PrintMenu, StoredPrinterTypeAndCostAreShown) {
+    struct Case { void (*fill)(); const char* typeLine; const char* costLine; const char* pickSheetOn; };
+    for (auto [fill, typeLine, costLine, pickSheetOn] : std::vector<Case>{
+             {[] { fillCup(); printerType = "IBM"; costText = " 2.5"; }, "5) Change Printer Type [IBM]",
+              "6) Change Cost from $  2.50", "\x1bv\x01"},
+             {[] { fillCup(); printerType = "OKI"; costText = "1000"; }, "5) Change Printer Type [EPSON]",
+              "6) Change Cost from $%1000.00", "\x1bw\x01"}}) {
+        Session s({{"CUP", poolFileOf(fill)}});
+        openPrintMenu(s);
+        EXPECT_TRUE(s.shows(11, 37, typeLine)) << s.dump();
+        EXPECT_TRUE(s.shows(12, 37, costLine)) << s.dump();
+        EXPECT_EQ(state.pickSheetOn, pickSheetOn);
+    }
+}
+
+TEST(PrintMenu, FirstCharacterChoosesAPrintoutAndTheWholeAnswerASetting) {
+    const std::string cup = poolFileOf(fillCup);   // before the session: it starts from a fresh state
+    enum Outcome { mainMenu, pickSheet, topLineScreen };
+    struct Case { const char* answer; Outcome outcome; };
+    for (auto [answer, outcome] : std::vector<Case>{{"", mainMenu},
+                                                    {"0", mainMenu},
+                                                    {"8", mainMenu},
+                                                    {"x1", mainMenu},
+                                                    {"1", pickSheet},
+                                                    {"12", pickSheet},
+                                                    {"45", mainMenu},
+                                                    {"4x", topLineScreen},
+                                                    {"3", mainMenu}}) {
+        Session s({{"CUP", cup}});
+        openPrintMenu(s);
+        s.line(answer);
+        EXPECT_EQ(s.atMainMenu(), outcome != topLineScreen) << answer << "\n" << s.dump();
+        EXPECT_EQ(s.shows(20, 5, "TOP LINE => QUINTARO"), outcome == topLineScreen) << answer;
+        EXPECT_EQ(paperLines(s.file("LPT1")).size() == 64, outcome == pickSheet) << answer;
+        EXPECT_EQ(s.file("CUP"), cup) << answer;
+    }
+}
+
+TEST(PrintMenu, PrinterTypeIsSavedOnlyForAnAnswer) {
+    const std::string cup = poolFileOf(fillCup);   // before the session: it starts from a fresh state
+    struct Case { const char* answer; const char* shown; const char* stored; };
+    for (auto [answer, shown, stored] : std::vector<Case>{
+             {"ibm", "IBM", "IBM"}, {"Epson", "EPSON", "EPSON"}, {"X", "EPSON", "EPSON"}, {"", "EPSON", ""}}) {
+        Session s({{"CUP", cup}});
+        openPrintMenu(s);
+        s.line("5");
+        EXPECT_TRUE(s.shows(9, 13, "THE PRINT TYPE NOW SELECTED IS => EPSON")) << s.dump();
+        EXPECT_TRUE(s.shows(11, 13, "CHOOSE EITHER EPSON OR IBM => ? ")) << s.dump();
+        s.line(answer);
+        EXPECT_TRUE(s.shows(11, 37, std::string("5) Change Printer Type [") + shown + "]")) << answer << "\n" << s.dump();
+        EXPECT_EQ(storedPool(s)->printerType, stored) << answer;
+    }
+}
+
+TEST(PrintMenu, EntryCostTakesPositiveNumbersAndAPlainZero) {
+    struct Case { const char* stored; const char* answer; const char* prompt; const char* costAfter; const char* shown; };
+    for (auto [stored, answer, prompt, costAfter, shown] : std::vector<Case>{
+             {"", "", "[$  2.00]", " 2", "$  2.00"},
+             {"", "0", "[$  2.00]", " 0", "$  0.00"},
+             {" 3", "2.5", "[$  3.00]", " 2.5", "$  2.50"},
+             {" 3", ".5 dollars", "[$  3.00]", " .5", "$  0.50"},
+             {" 3", "-1", "[$  3.00]", " 3", "$  3.00"},
+             {" 3", "free", "[$  3.00]", " 3", "$  3.00"},
+             {" 3", "0.0", "[$  3.00]", " 3", "$  3.00"}}) {
+        static std::string storedCost;
+        storedCost = stored;
+        Session s({{"CUP", poolFileOf([] { fillCup(); costText = storedCost; })}});
+        openPrintMenu(s);
+        s.line("6");
+        EXPECT_TRUE(s.shows(9, 13, std::string("ENTER NEW ENTRY COST ") + prompt + " => ? ")) << s.dump();
+        s.line(answer);
+        EXPECT_TRUE(s.shows(12, 37, std::string("6) Change Cost from ") + shown)) << answer << "\n" << s.dump();
+        EXPECT_EQ(storedPool(s)->poolText[23], costAfter) << answer;
+    }
+}
+
+TEST(PrintMenu, TopAndBottomLinesAreCutDeletedAndSaved) {
+    Session s({{"CUP", poolFileOf([] { fillCup(); bottomLine1 = "OLD ONE"; bottomLine2 = "OLD TWO"; })}});
+    openPrintMenu(s);
+    s.line("4");
+    EXPECT_TRUE(s.shows(20, 5, "TOP LINE => QUINTARO")) << s.dump();
+    EXPECT_TRUE(s.shows(21, 5, "New top line => ? ")) << s.dump();
+    s.line(std::string(60, 't'));
+    EXPECT_TRUE(s.shows(20, 5, "BOTTOM LINE #1 => OLD ONE")) << s.dump();
+    EXPECT_TRUE(s.shows(21, 5, "New line #1 => ? ")) << s.dump();
+    s.line(std::string(80, 'b'));
+    EXPECT_TRUE(s.shows(22, 5, "BOTTOM LINE #2 => OLD TWO")) << s.dump();
+    s.line("delete");
+    ASSERT_TRUE(s.shows(15, 20, "ENTER YOUR CHOICE")) << s.dump();
+    auto pool = storedPool(s);
+    EXPECT_EQ(pool->poolText[22], std::string(50, 't'));
+    EXPECT_EQ(pool->poolText[20], std::string(70, 'b'));
+    EXPECT_EQ(pool->poolText[21], "");
+
+    s.line("4");
+    EXPECT_TRUE(s.shows(20, 5, "TOP LINE => " + std::string(50, 't'))) << s.dump();
+    s.line("DELETE").line("Delete").line("");
+    pool = storedPool(s);
+    EXPECT_EQ(pool->poolText[22], "");
+    EXPECT_EQ(pool->poolText[20], "Delete");
+    EXPECT_EQ(pool->poolText[21], "");
+}
+
+TEST(PrintMenu, EnterAtTheTopLineStoresTheProductTitle) {
+    const std::string cup = poolFileOf(fillCup);   // before the session: it starts from a fresh state
+    Session s({{"CUP", cup}});
+    openPrintMenu(s);
+    s.line("4").line("").line("").line("");
+    EXPECT_EQ(storedPool(s)->poolText[22], "QUINTARO");
+}
+
+TEST(PrintMenu, StoredTopLineHeadsThePickSheet) {
+    Session s({{"CUP", poolFileOf([] { fillCup(); storedTopLine = "FRIDAY CUP"; })}});
+    openPrintMenu(s);
+    s.line("1");
+    std::vector<std::string> paper = paperLines(s.file("LPT1"));
+    ASSERT_GT(paper.size(), 2u);
+    EXPECT_EQ(paper[1], "      COST $__2.00        FRIDAY CUP");
+}
+
+TEST(PrintMenu, EnhancedPrintingTogglesAndIsNeverSaved) {
+    const std::string cup = poolFileOf(fillCup);   // before the session: it starts from a fresh state
+    Session s({{"CUP", cup}});
+    openPrintMenu(s);
+    for (const char* shown : {"ON", "OFF"}) {
+        s.line("7");
+        EXPECT_TRUE(s.shows(13, 37, std::string("7) Enhanced printing [") + shown + "] ")) << s.dump();
+    }
+    s.line("7").line("1");
+    EXPECT_EQ(s.file("LPT1").substr(0, 4), "\x1bG\r\n");
+    EXPECT_EQ(s.file("CUP"), cup);
+}
+
+TEST(PrintMenu, PrinterFaultShowsTheErrorScreenThenTheMainMenu) {
+    const std::string cup = poolFileOf(fillCup);   // before the session: it starts from a fresh state
+    for (const char* choice : {"1", "2"}) {
+        Session s({{"CUP", cup}});
+        std::filesystem::create_directory(s.folder() / "LPT1");
+        openPrintMenu(s);
+        s.line(choice);
+        EXPECT_TRUE(s.shows(9, 13, "A PRINTER ERROR HAS BEEN DETECTED!")) << choice << "\n" << s.dump();
+        s.key('q');
+        EXPECT_TRUE(s.atMainMenu()) << choice << "\n" << s.dump();
+        EXPECT_EQ(s.file("CUP"), cup);
+        // The program goes on as before: the menu takes the next command.
+        s.key('P');
+        EXPECT_TRUE(s.shows(9, 13, "WHAT IS THE NAME OF THIS POOL [CUP] ? ")) << s.dump();
+    }
+}
+
+TEST(PrintMenu, PoolThatCannotBeUsedNeverShowsTheMenu) {
+    const std::string otherKind = poolFileOf([] { fillCup(); poolKind = "1"; });
+    Session s({{"SHORT", "2\r\n"}, {"OTHER", otherKind}});
+    s.key('P').line("");
+    EXPECT_TRUE(s.atMainMenu()) << s.dump();
+    s.key('P').line("short");
+    EXPECT_TRUE(s.shows(18, 27, "NO FILE OF THAT NAME FOUND!")) << s.dump();
+    s.line("");
+    EXPECT_TRUE(s.atMainMenu()) << s.dump();
+    s.key('P').line("other");
+    EXPECT_TRUE(s.shows(9, 13, "WRONG TYPE OF POOL!")) << s.dump();
+    s.line("");
+    EXPECT_TRUE(s.atMainMenu()) << s.dump();
+    EXPECT_FALSE(s.fileExists("LPT1"));
+}
