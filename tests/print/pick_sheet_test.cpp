@@ -25,6 +25,8 @@ TEST_F(PickSheet, PrintsTheBracketOfTheExamplePool) {
     fillExampleSheet();
     std::string bytes = print(printPickSheet);
     EXPECT_EQ(paperText(bytes), printFixture("pick_sheet_example.txt"));
+    // The bytes themselves, which the end-to-end test expects in LPT1.
+    EXPECT_EQ(bytes, printFixture("pick_sheet_example.prn"));
     // The control sequences themselves, which the paper does not show.
     EXPECT_EQ(bytes.substr(0, 5), "\r\n\x1bw\x01");
     EXPECT_NE(bytes.find(std::string("\r\n\x1bw\x00         FIRST BOTTOM LINE\r\n", 30)), std::string::npos);
