@@ -62,8 +62,8 @@ static void changeEntryCost() {
 
 static void toggleEnhancedPrinting() { enhancedPrinting = enhancedPrinting == "ON" ? "OFF" : "ON"; }
 
-// Draws the menu and reads the choice; false when the choice leads back to the main menu.
-static bool printMenuChoice() {
+// Draws the menu, with the guard and the control sequences set afresh, and reads the choice.
+static void showPrintMenu() {
     state.recoveryGuard = RecoveryGuard::printerErrorScreen;
     buildPrinterCodes();
     drawWideBand();
@@ -82,25 +82,6 @@ static bool printMenuChoice() {
     setColour(15, 9);
     writeAt(15, 20, "ENTER YOUR CHOICE [1, 2, 3, 4, 5, 6 or 7]");
     inputLine = readLine();
-
-    // The first character picks a printout, the whole answer a setting: "12" prints a pick
-    // sheet and leaves, "45" leaves at once, "4x" still reads as 4.
-    float k = numericValue(firstCharacters(inputLine, 1));
-    float v = numericValue(inputLine);
-    if (k < 1 || k > 7) return false;
-    if (k == 1) printPickSheet();
-    if (k == 2) printSummary();
-    if (k == 3) {
-        standingsToPrinter = 1;
-        standingsFlow();
-        return false;
-    }
-    if (v == 4) changeTopAndBottomLines();
-    else if (v == 5) changePrinterType();
-    else if (v == 6) changeEntryCost();
-    else if (v == 7) toggleEnhancedPrinting();
-    else return false;
-    return true;
 }
 
 void printMenu() {
@@ -112,6 +93,25 @@ void printMenu() {
     // The pool's own top line, once it has one, so that its sheets do not carry the product
     // title or the top line of another pool after the program has been restarted.
     if (!storedTopLine.empty()) topLine = storedTopLine;
-    while (printMenuChoice()) {
+
+    for (;;) {
+        showPrintMenu();
+        // The first character picks a printout, the whole answer a setting: "12" prints a pick
+        // sheet and leaves, "45" leaves at once, "4x" still reads as 4.
+        float k = numericValue(firstCharacters(inputLine, 1));
+        float v = numericValue(inputLine);
+        if (k < 1 || k > 7) return;
+        if (k == 1) printPickSheet();
+        if (k == 2) printSummary();
+        if (k == 3) {
+            standingsToPrinter = 1;
+            standingsFlow();
+            return;
+        }
+        if (v == 4) changeTopAndBottomLines();
+        else if (v == 5) changePrinterType();
+        else if (v == 6) changeEntryCost();
+        else if (v == 7) toggleEnhancedPrinting();
+        else return;
     }
 }
