@@ -87,7 +87,7 @@ TEST(PrintMenu, StoredPrinterTypeAndCostAreShown) {
 
 TEST(PrintMenu, FirstCharacterChoosesAPrintoutAndTheWholeAnswerASetting) {
     const std::string cup = poolFileOf(fillCup);   // before the session: it starts from a fresh state
-    enum Outcome { mainMenu, pickSheet, topLineScreen };
+    enum Outcome { mainMenu, pickSheet, topLineScreen, standingsToThePrinter };
     struct Case { const char* answer; Outcome outcome; };
     for (auto [answer, outcome] : std::vector<Case>{{"", mainMenu},
                                                     {"0", mainMenu},
@@ -97,12 +97,14 @@ TEST(PrintMenu, FirstCharacterChoosesAPrintoutAndTheWholeAnswerASetting) {
                                                     {"12", pickSheet},
                                                     {"45", mainMenu},
                                                     {"4x", topLineScreen},
-                                                    {"3", mainMenu}}) {
+                                                    {"3", standingsToThePrinter}}) {
         Session s({{"CUP", cup}});
         openPrintMenu(s);
         s.line(answer);
-        EXPECT_EQ(s.atMainMenu(), outcome != topLineScreen) << answer << "\n" << s.dump();
+        EXPECT_EQ(s.atMainMenu(), outcome == mainMenu || outcome == pickSheet) << answer << "\n" << s.dump();
         EXPECT_EQ(s.shows(20, 5, "TOP LINE => QUINTARO"), outcome == topLineScreen) << answer;
+        EXPECT_EQ(s.shows(8, 15, "POINTS AWARDED FOR => CUP"), outcome == standingsToThePrinter) << answer;
+        EXPECT_EQ(state.standingsToPrinter, outcome == standingsToThePrinter ? 1 : 0) << answer;
         EXPECT_EQ(paperLines(s.file("LPT1")).size() == 64, outcome == pickSheet) << answer;
         EXPECT_EQ(s.file("CUP"), cup) << answer;
     }

@@ -129,3 +129,17 @@ TEST_F(Summary, EnhancedPrintingShiftsOnlyTheFirstHeadingLine) {
     ASSERT_GT(lines.size(), secondPage);
     EXPECT_EQ(lines[secondPage], firstLine);
 }
+
+TEST_F(Summary, SixteenGamesRunPastColumn80AndFold) {
+    // A pool file may bring up to sixteen games; their columns lie beyond the printed line.
+    fillDefaultGames();
+    gameCount = 16;
+    for (int g = 12; g <= 16; ++g) gameTable(g, nameColumn) = "X";
+    enterPlayer(1, "ANN", std::vector<std::string>(16, "ALPHA"), "9");
+    std::string bytes = print(printSummary);
+    std::vector<std::string> lines = paperLines(bytes);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "(form feed)");
+    EXPECT_NE(paperText(bytes).find("ANN"), std::string::npos);
+    EXPECT_LT(bytes.size(), 10000u);
+}
