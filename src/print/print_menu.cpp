@@ -90,9 +90,6 @@ void printMenu() {
     writeText("WHAT IS THE NAME OF THIS POOL [" + poolName + "] ");
     selectPool(PoolPrompt::printMenu);
     if (printerType != "EPSON" && printerType != "IBM") printerType = "EPSON";
-    // The pool's own top line, once it has one, so that its sheets do not carry the product
-    // title or the top line of another pool after the program has been restarted.
-    if (!storedTopLine.empty()) topLine = storedTopLine;
 
     for (;;) {
         showPrintMenu();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -183,13 +184,19 @@ TEST(PrintMenu, EnterAtTheTopLineStoresTheProductTitle) {
     EXPECT_EQ(storedPool(s)->poolText[22], "QUINTARO");
 }
 
-TEST(PrintMenu, StoredTopLineHeadsThePickSheet) {
+TEST(PrintMenu, PickSheetsCarryTheRunsTopLineUntilChoiceFour) {
+    // The pool's stored top line becomes the printed one only when choice 4 is opened.
     Session s({{"CUP", poolFileOf([] { fillCup(); storedTopLine = "FRIDAY CUP"; })}});
     openPrintMenu(s);
     s.line("1");
     std::vector<std::string> paper = paperLines(s.file("LPT1"));
     ASSERT_GT(paper.size(), 2u);
-    EXPECT_EQ(paper[1], "      COST $__2.00        FRIDAY CUP");
+    EXPECT_EQ(paper[1], "      COST $__2.00        QUINTARO");
+    openPrintMenu(s);
+    s.line("4").line("").line("").line("").line("1");
+    paper = paperLines(s.file("LPT1"));
+    ASSERT_GT(paper.size(), 70u);
+    EXPECT_NE(std::find(paper.begin(), paper.end(), "      COST $__2.00        FRIDAY CUP"), paper.end());
 }
 
 TEST(PrintMenu, EnhancedPrintingTogglesAndIsNeverSaved) {
