@@ -12,6 +12,7 @@
 #   e2e_wait_colour ROW COL "F B" [S]  until that cell has foreground F on background B
 #   e2e_colour_at ROW COL           prints "F B" in the PC's colour numbers (15 1: bright white on
 #                                   blue); "default" for a colour the program never set
+#   e2e_wait_bell [S]               until the program has rung the bell (tmux's bell flag)
 #   e2e_text ROW COL LENGTH         prints what the screen shows there
 #   e2e_screen                      prints the pane
 #   e2e_wait_exit [S]               until the program's process has ended
@@ -224,6 +225,10 @@ e2e_wait_colour() {
     e2e_wait_until "${4:-10}" "row $1, column $2 never had colours $3 (has $(e2e_colour_at "$1" "$2"))" \
         e2e_has_colour "$1" "$2" "$3"
 }
+
+e2e_bell_rung() { [ "$(e2e_tmux display -p -t "$E2E_TARGET" '#{window_bell_flag}')" = 1 ]; }
+
+e2e_wait_bell() { e2e_wait_until "${1:-10}" "the bell never rang" e2e_bell_rung; }
 
 e2e_program_ended() {
     if [ "$E2E_MODE" = program ] && [ ! -f "$E2E_ROOT/status" ]; then return 1; fi
