@@ -1,6 +1,7 @@
 # End-to-end helpers: the real program in an 80x25 pane of a private tmux server (its own socket,
 # killed when the script ends). Every wait polls the pane until a screen state shows or a time-out
-# passes; on a time-out the pane is printed and the script fails.
+# passes; on a time-out the pane is printed and the script fails. The EXIT trap is this file's:
+# it ends the server and removes the folders of e2e_workdir.
 #
 #   e2e_start BINARY WORKDIR        the program in the pane (the screen stays after it ends)
 #   e2e_start_shell WORKDIR         an interactive shell in the pane instead
