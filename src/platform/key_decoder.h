@@ -1,5 +1,6 @@
 // Turns the bytes a Unix terminal sends into PC keys: escape sequences into extended keys (code 0
 // and the scan code), UTF-8 into code page 437 bytes. Pure, so that the tests can feed it bytes.
+// Nothing the terminal sends for an unknown key ever turns into typed characters.
 #pragma once
 
 #include <deque>
@@ -18,8 +19,15 @@ public:
     int takeRefused();
 
 private:
-    void finishEscape();
-    std::string partial;
+    void feedEscape(unsigned char byte);
+    void feedUtf8(unsigned char byte);
+    void finishControlSequence();
+    void finishShiftThree();
+    void startKey(unsigned char byte);
+    void refuse();
+    std::string partial;        // the bytes of the unfinished escape sequence or character
+    int utf8Expected = 0;       // bytes the unfinished UTF-8 character still needs
+    char32_t utf8Value = 0;
     std::deque<std::string> keys;
     int refused = 0;
 };
