@@ -65,7 +65,7 @@ TEST(PoolFileLayout, AnEmptyPoolIsTwoNumberLinesAndQuotePairs) {
 }
 
 TEST(PoolFileLayout, ANewPoolWithDefaultsIsTheGoldenFile) {
-    EXPECT_EQ(poolFileOf(fillGoldenPool), goldenNewPool());
+    EXPECT_EQ(firstDifference(poolFileOf(fillGoldenPool), goldenNewPool()), "");
 }
 
 TEST(PoolFileLayout, EveryCellLandsOnItsLine) {
@@ -259,7 +259,7 @@ TEST_F(PoolFileOnDisk, SaveWritesTheFileAndNamesItInTheCache) {
     fillGoldenPool();
     poolName = "CUP";
     savePool();
-    EXPECT_EQ(folder.read("CUP"), goldenNewPool());
+    EXPECT_EQ(firstDifference(folder.read("CUP"), goldenNewPool()), "");
     EXPECT_EQ(loadedPoolName, "CUP");
     EXPECT_EQ(loadedFileSize, 11338);
     EXPECT_EQ(poolFileSize, 11338);
@@ -277,7 +277,7 @@ TEST_F(PoolFileOnDisk, SaveKeepsThePermissionBitsOfTheOldFile) {
     struct stat info {};
     ASSERT_EQ(::stat("CUP", &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_EQ(folder.read("CUP"), goldenNewPool());
+    EXPECT_EQ(firstDifference(folder.read("CUP"), goldenNewPool()), "");
 }
 
 TEST_F(PoolFileOnDisk, SaveThroughASymbolicLinkReplacesItsTarget) {

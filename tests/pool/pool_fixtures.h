@@ -82,3 +82,20 @@ public:
 private:
     std::filesystem::path previous;
 };
+
+// Empty when two pool files are the same bytes; otherwise the first line that differs, so that a
+// failure does not print 2778 lines.
+inline std::string firstDifference(const std::string& actual, const std::string& expected) {
+    if (actual == expected) return "";
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    std::size_t start = actual.rfind('\n', at == 0 ? 0 : at - 1);
+    start = start == std::string::npos ? 0 : start + 1;
+    long line = 1;
+    for (std::size_t i = 0; i < start; ++i) line += actual[i] == '\n';
+    auto lineAt = [start](const std::string& bytes) {
+        return start >= bytes.size() ? std::string("<end of file>") : bytes.substr(start, bytes.find('\n', start) - start);
+    };
+    return "line " + std::to_string(line) + ": [" + lineAt(actual) + "] instead of [" + lineAt(expected) +
+           "], sizes " + std::to_string(actual.size()) + " and " + std::to_string(expected.size());
+}
