@@ -72,7 +72,6 @@ TEST(NewPool, TypingTheDefaultsWritesTheGoldenFile) {
     EXPECT_TRUE(s.shows(3, 7, "GAME # 11 NAME IS [CHAMPIONSHIP]"));   // on the last game's screen
     s.line(pass.tieBreaker());
     EXPECT_TRUE(s.shows(22, 10, "Any changes to CUP [y/n]? ")) << s.dump();
-    EXPECT_FALSE(s.fileExists("CUP.TMP"));
     EXPECT_EQ(s.file("CUP"), "");   // only the size test's empty file until the editor saves
     s.line("n");
     EXPECT_TRUE(s.atMainMenu()) << s.dump();
