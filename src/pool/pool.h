@@ -130,8 +130,8 @@ void resetPool();
 
 constexpr int poolFileLines = 2778;
 
-// The pool file's bytes for the pool in memory.
-std::string poolFileBytes();
+// The pool file's bytes for a pool (the one in memory unless another is given).
+std::string poolFileBytes(const ProgramState& from = state);
 // Reads pool file bytes into a scratch state; false (and the state untouched) when the bytes
 // cannot be a pool of this program: short of 2778 lines, or a game count not a whole 0 to 16.
 bool readPoolFileBytes(const std::string& bytes, ProgramState& into);

@@ -1,6 +1,7 @@
 #include <cerrno>
+#include <chrono>
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -14,36 +15,64 @@
 
 // --- Items and layout ---------------------------------------------------------------------------
 
+// The text form without its leading blank. A number from a foreign file that this form would not
+// read back (an exponent, more than seven digits, an overflow) is written in plain digits instead.
+static std::string numberItemText(float value) {
+    std::string text = numberText(value).substr(value < 0 ? 0 : 1);
+    if (numericValue(text) == value) return text;
+    if (std::isinf(value)) return (value < 0 ? "-1" : "1") + std::string(39, '0');
+    char digits[128];
+    for (int decimals = 0; decimals <= 60; ++decimals) {
+        std::snprintf(digits, sizeof digits, "%.*f", decimals, static_cast<double>(value));
+        if (numericValue(digits) == value) break;
+    }
+    return digits;
+}
+
 static void addNumberItem(std::string& out, float value) {
-    out += numberText(value).substr(value < 0 ? 0 : 1);
+    out += numberItemText(value);
     out += "\r\n";
 }
 
+// A text with a double quote in it cannot sit between quotes; one that a bare line gives back
+// unchanged (as every such text read from a file does) is written bare.
+static bool readsBackBare(const std::string& text) {
+    return !text.empty() && text.find('"') != std::string::npos && text[0] != '"' && text[0] != ' ' &&
+           text.back() != ' ' && text.find(',') == std::string::npos &&
+           text.find('\n') == std::string::npos;
+}
+
 static void addTextItem(std::string& out, const std::string& text) {
+    if (readsBackBare(text)) {
+        out += text;
+        out += "\r\n";
+        return;
+    }
     out += '"';
     out += text;
     out += "\"\r\n";
 }
 
-std::string poolFileBytes() {
+std::string poolFileBytes(const ProgramState& from) {
     std::string out;
     out.reserve(16384);
-    addNumberItem(out, teamCount);
-    for (int slot = 1; slot <= poolTextSlots; ++slot) addTextItem(out, poolText[slot]);
-    addNumberItem(out, gameCount);
+    addNumberItem(out, from.teamCount);
+    for (int slot = 1; slot <= poolTextSlots; ++slot) addTextItem(out, from.poolText[slot]);
+    addNumberItem(out, from.gameCount);
     for (int g = 1; g <= maxGames; ++g)
-        for (int c = 1; c <= 4; ++c) addTextItem(out, gameTable(g, c));
+        for (int c = 1; c <= 4; ++c) addTextItem(out, from.gameTable(g, c));
     for (int g = 1; g <= maxGames; ++g)
-        for (int k = 1; k <= 16; ++k) addTextItem(out, gameEntrants(g, k));
+        for (int k = 1; k <= 16; ++k) addTextItem(out, from.gameEntrants(g, k));
     for (int p = 1; p <= maxPlayers; ++p)
-        for (int f = 1; f <= playerFields; ++f) addTextItem(out, playerTable(p, f));
-    addTextItem(out, printerType);
+        for (int f = 1; f <= playerFields; ++f) addTextItem(out, from.playerTable(p, f));
+    addTextItem(out, from.printerType);
     return out;
 }
 
 // Lines end in CR LF; a line ending in LF alone (a file copied between machines) reads the same.
 static std::vector<std::string_view> splitLines(const std::string& bytes, std::size_t wanted) {
     std::vector<std::string_view> lines;
+    lines.reserve(wanted);
     std::string_view rest(bytes);
     while (!rest.empty() && lines.size() < wanted) {
         std::size_t end = rest.find('\n');
@@ -56,22 +85,26 @@ static std::vector<std::string_view> splitLines(const std::string& bytes, std::s
     return lines;
 }
 
+// Blanks before an opening quote are skipped, so a bare line never yields a text that begins
+// with a quote.
 static std::string textItem(std::string_view line) {
-    if (!line.empty() && line[0] == '"') {
-        line.remove_prefix(1);
-        return std::string(line.substr(0, line.find('"')));
-    }
-    line = line.substr(0, line.find(','));
     std::size_t first = line.find_first_not_of(' ');
     if (first == std::string_view::npos) return "";
-    return std::string(line.substr(first, line.find_last_not_of(' ') - first + 1));
+    if (line[first] == '"') {
+        line.remove_prefix(first + 1);
+        return std::string(line.substr(0, line.find('"')));
+    }
+    line = line.substr(first);
+    line = line.substr(0, line.find(','));
+    std::size_t last = line.find_last_not_of(' ');
+    return last == std::string_view::npos ? "" : std::string(line.substr(0, last + 1));
 }
 
 bool readPoolFileBytes(const std::string& bytes, ProgramState& into) {
     std::vector<std::string_view> lines = splitLines(bytes, poolFileLines);
     if (lines.size() < static_cast<std::size_t>(poolFileLines)) return false;
     float games = numericValue(textItem(lines[24]));
-    if (games < 0 || games > maxGames || games != std::floor(games)) return false;
+    if (!(games >= 0 && games <= maxGames) || games != std::floor(games)) return false;
 
     std::size_t n = 0;
     into.teamCount = numericValue(textItem(lines[n++]));
@@ -100,37 +133,47 @@ static void copyStoredPool(const ProgramState& from) {
 // --- Size test and load -------------------------------------------------------------------------
 
 void fileSize(const std::string& name) {
-    // Opening for appending leaves an empty file behind for a name that did not exist.
-    int handle = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // Opening for appending leaves an empty file behind for a name that did not exist. Without
+    // O_NONBLOCK a pipe of that name would hold the program until something read from it.
+    int handle = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     struct stat info {};
     bool measured = handle >= 0 ? ::fstat(handle, &info) == 0 : ::stat(name.c_str(), &info) == 0;
-    if (handle >= 0) ::close(handle);
+    if (handle >= 0) ::close(handle);   // nothing was written, so nothing can be lost
     poolFileSize = measured && S_ISREG(info.st_mode) ? static_cast<float>(info.st_size) : 0;
 }
 
-static bool readWholeFile(const std::string& name, std::string& bytes) {
-    int handle = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (handle < 0) return false;
+// Reads up to the end of the last line of the layout: whatever follows it is never used, and a
+// huge file that is no pool should not fill the memory. Returns 0 or the error number.
+static int readPoolLines(const std::string& name, std::string& bytes) {
+    int handle = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (handle < 0) return errno;
     char buffer[65536];
-    for (;;) {
+    long lineEnds = 0;
+    while (lineEnds < poolFileLines) {
         ssize_t got = ::read(handle, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
+            int error = errno;
             ::close(handle);
-            return false;
+            return error;
         }
         if (got == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(got));
+        for (ssize_t i = 0; i < got; ++i) lineEnds += buffer[i] == '\n';
     }
-    return ::close(handle) == 0;
+    ::close(handle);   // read only: a failing close loses nothing
+    return 0;
 }
 
-[[noreturn]] static void poolFileTrouble(const std::string& message, const std::string& reason) {
-    setColour(15, 9);
-    writeAt(17, 13, message);
-    writeAt(18, 13, padOrCut(reason, 60));
+// A pool file fault that no test beforehand could foresee: said in words, then the main menu.
+[[noreturn]] static void poolFileTrouble(const std::string& heading, const std::string& consequence,
+                                         const std::string& name, int error) {
+    drawNarrowBand();
+    writeAt(8, 13, heading);
+    writeAt(9, 13, consequence);
+    writeAt(10, 13, firstCharacters(std::string(std::strerror(error)) + ": " + name, 60));
     writeAt(20, 25, "Push the enter key to continue");
-    readLine();
+    inputLine = readLine();
     throw BackToMainMenu{};
 }
 
@@ -144,7 +187,7 @@ void loadPool() {
         poolName.clear();
         writeAt(18, 27, "NO FILE OF THAT NAME FOUND!");
         writeAt(20, 25, "Push the enter key to continue");
-        readLine();
+        inputLine = readLine();
         throw BackToMainMenu{};
     }
     setColour(15, 0);
@@ -153,12 +196,12 @@ void loadPool() {
     writeAt(24, 30, "READING IN POOL DATA!");
 
     std::string bytes;
-    if (!readWholeFile(poolName, bytes)) {
-        std::string reason = std::strerror(errno);
+    if (int error = readPoolLines(poolName, bytes)) {
+        std::string name = poolName;
         poolName.clear();
-        poolFileTrouble("THE POOL FILE COULD NOT BE READ!", reason);
+        poolFileTrouble("THE POOL FILE COULD NOT BE READ!", "The pool in memory is as it was.", name, error);
     }
-    // Read into a scratch copy: a file that is not a whole pool leaves memory as it was.
+    // Read into a scratch copy: a file that is not a whole pool leaves memory and cache as they were.
     static ProgramState scratch;
     if (!readPoolFileBytes(bytes, scratch)) wrongPoolType();
     copyStoredPool(scratch);
@@ -179,70 +222,93 @@ static bool writeAll(int handle, const std::string& bytes) {
     while (done < bytes.size()) {
         ssize_t written = ::write(handle, bytes.data() + done, bytes.size() - done);
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
+        if (written < 0) return false;
+        if (written == 0) {
+            errno = ENOSPC;
+            return false;
+        }
         done += static_cast<std::size_t>(written);
     }
     return true;
 }
 
-// The file a save replaces: the pool name itself, or the file a symbolic link of that name points
-// to, so that the link survives.
-static std::string saveTarget(const std::string& name) {
-    struct stat info {};
-    if (::lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        if (char* resolved = ::realpath(name.c_str(), nullptr)) {
-            std::string target = resolved;
-            std::free(resolved);
-            return target;
-        }
-    }
-    return name;
+static std::string folderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-// Writes the new file beside the old one and renames it over, so a failed save never destroys
-// the previous pool. Returns the error text, empty on success.
-static std::string replaceFile(const std::string& name, const std::string& bytes) {
-    std::string target = saveTarget(name);
-    std::size_t slash = target.rfind('/');
-    std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    std::string temporary = (slash == std::string::npos ? "" : directory) + ".quintaro-XXXXXX";
+// The file a save replaces: the pool name itself or, when that is a symbolic link, the file the
+// links lead to (which need not exist yet), so that the link survives. 0 or the error number.
+static int saveTarget(const std::string& name, std::string& target) {
+    target = name;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(info.st_mode)) return 0;
+        std::vector<char> link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 256);
+        ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+        if (length < 0) return errno;
+        if (static_cast<std::size_t>(length) >= link.size()) return ENAMETOOLONG;
+        std::string next(link.data(), static_cast<std::size_t>(length));
+        target = next[0] == '/' ? next : folderOf(target) + next;
+    }
+    return ELOOP;
+}
 
-    int handle = ::mkstemp(temporary.data());
-    if (handle < 0) return std::strerror(errno);
-    auto fail = [&](int error) {
-        ::close(handle);
-        ::unlink(temporary.c_str());
-        return std::string(std::strerror(error));
-    };
+// A temporary file of our own beside the target; the mode given is narrowed by the umask as for
+// any new file.
+static int createTemporary(const std::string& folder, std::string& temporary) {
+    auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = folder + ".quintaro-" + std::to_string(::getpid()) + "-" +
+                    std::to_string((ticks + attempt * 7919) % 1000000007) + ".tmp";
+        int handle = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (handle >= 0 || errno != EEXIST) return handle;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+struct SaveFault {
+    int error;
+    bool oldFileKept;
+};
+
+// Writes the new file beside the old one and renames it over, so a failed save never destroys
+// the previous pool. 0 on success.
+static SaveFault replaceFile(const std::string& name, const std::string& bytes) {
+    std::string target;
+    if (int error = saveTarget(name, target)) return {error, true};
     struct stat old {};
-    mode_t mode;
-    if (::stat(target.c_str(), &old) == 0) {
-        if (!S_ISREG(old.st_mode)) return fail(EISDIR);
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(handle, mode) != 0) return fail(errno);
-    if (!writeAll(handle, bytes)) return fail(errno);
-    if (::fsync(handle) != 0) return fail(errno);
-    if (::close(handle) != 0) {
-        int error = errno;
+    bool oldExists = ::stat(target.c_str(), &old) == 0;
+    if (oldExists && !S_ISREG(old.st_mode)) return {S_ISDIR(old.st_mode) ? EISDIR : EINVAL, true};
+    // A file the user may not write stays as it is, as it would for a save in place.
+    if (oldExists && ::access(target.c_str(), W_OK) != 0) return {errno, true};
+
+    std::string folder = folderOf(target);
+    std::string temporary;
+    int handle = createTemporary(folder, temporary);
+    if (handle < 0) return {errno, true};
+    auto fail = [&](int error, bool open) {
+        if (open) ::close(handle);
         ::unlink(temporary.c_str());
-        return std::strerror(error);
+        return SaveFault{error, true};
+    };
+    if (oldExists && ::fchmod(handle, old.st_mode & 07777) != 0) return fail(errno, true);
+    if (!writeAll(handle, bytes)) return fail(errno, true);
+    if (::fsync(handle) != 0) return fail(errno, true);
+    if (::close(handle) != 0) return fail(errno, false);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno, false);
+
+    // The rename reaches the disk only with its folder. A folder we may not open for reading, or
+    // a file system without this sync, is as far as we can go.
+    int directory = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        int error = ::fsync(directory) == 0 ? 0 : errno;
+        ::close(directory);
+        if (error != 0 && error != EINVAL && error != EROFS) return {error, false};
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        int error = errno;
-        ::unlink(temporary.c_str());
-        return std::strerror(error);
-    }
-    int folder = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    return "";
+    return {0, true};
 }
 
 void savePool() {
@@ -252,9 +318,12 @@ void savePool() {
     writeAt(24, 28, "WRITING POOL DATA TO DISK!");
 
     std::string bytes = poolFileBytes();
-    std::string error = replaceFile(poolName, bytes);
-    if (!error.empty()) {
-        poolFileTrouble("THE POOL WAS NOT SAVED! The file on disk is as it was.", error);
+    SaveFault fault = replaceFile(poolName, bytes);
+    if (fault.error != 0) {
+        poolFileTrouble("THE POOL WAS NOT SAVED!",
+                        fault.oldFileKept ? "It is still in memory; the file on disk is as it was."
+                                          : "It is still in memory; the disk did not confirm the file.",
+                        poolName, fault.error);
     }
     poolFileSize = static_cast<float>(bytes.size());
 

@@ -1,0 +1,101 @@
+// Pools shared by the pool tests: the golden file of a new pool and the state it stands for, and
+// a scratch folder that the unit tests work in.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+#include "pool/pool.h"
+
+inline const char* const goldenTeams[8] = {"LIONS", "TIGERS", "BEARS", "WOLVES",
+                                           "HAWKS", "EAGLES", "SHARKS", "BULLS"};
+
+// The file N writes for a new pool when every default is kept and these eight teams are typed.
+inline std::string goldenNewPool() {
+    std::ifstream in(std::string(QUINTARO_SOURCE_DIR) + "/tests/pool/fixtures/new_pool.txt", std::ios::binary);
+    if (!in) throw std::runtime_error("the golden pool file is missing");
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The pool in memory that the golden file holds.
+inline void fillGoldenPool() {
+    static const char* const names[] = {"GAME #1", "GAME #2", "GAME #3", "GAME #4", "CONS #1", "GAME #5",
+                                        "CONS #2", "GAME #6", "CONS CHAMP", "3rd PLACE", "CHAMPIONSHIP"};
+    static const char* const points[] = {"1", "1", "1", "1", "2", "3", "2", "3", "4", "5", "6"};
+    teamCount = 8;
+    gameCount = 11;
+    for (int g = 1; g <= 11; ++g) {
+        gameTable(g, nameColumn) = names[g - 1];
+        gameTable(g, pointsColumn) = points[g - 1];
+    }
+    for (int team = 1; team <= 8; ++team) {
+        poolText[team] = goldenTeams[team - 1];
+        gameEntrants((team + 1) / 2, 2 - team % 2) = goldenTeams[team - 1];
+    }
+    poolKind = "2";
+    tieBreakerQuestion = "Total Points Scored in Championship Game";
+}
+
+// A fresh folder made the current directory for the test's life.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        previous = std::filesystem::current_path();
+        std::string pattern = (std::filesystem::temp_directory_path() / "quintaro-pool-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+        path = pattern;
+        std::filesystem::current_path(path);
+    }
+    ~ScratchFolder() {
+        std::filesystem::current_path(previous);
+        std::error_code ignored;
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string read(const std::string& name) const {
+        std::ifstream in(path / name, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream out(path / name, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    // Names in the folder, to see that no temporary file was left behind.
+    int entries(const std::string& under = "") const {
+        int count = 0;
+        for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(path / under)) ++count;
+        return count;
+    }
+    std::filesystem::path path;
+
+private:
+    std::filesystem::path previous;
+};
+
+// Empty when two pool files are the same bytes; otherwise the first line that differs, so that a
+// failure does not print 2778 lines.
+inline std::string firstDifference(const std::string& actual, const std::string& expected) {
+    if (actual == expected) return "";
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    std::size_t start = actual.rfind('\n', at == 0 ? 0 : at - 1);
+    start = start == std::string::npos ? 0 : start + 1;
+    long line = 1;
+    for (std::size_t i = 0; i < start; ++i) line += actual[i] == '\n';
+    auto lineAt = [start](const std::string& bytes) {
+        return start >= bytes.size() ? std::string("<end of file>") : bytes.substr(start, bytes.find('\n', start) - start);
+    };
+    return "line " + std::to_string(line) + ": [" + lineAt(actual) + "] instead of [" + lineAt(expected) +
+           "], sizes " + std::to_string(actual.size()) + " and " + std::to_string(expected.size());
+}
