@@ -47,7 +47,7 @@ e2e_wait_text 15 20 "ENTER YOUR CHOICE [1, 2, 3, 4, 5, 6 or 7]?"
 e2e_line 1
 e2e_wait_text 4 20 "Select one of the options listed below!"
 
-cmp "$work/LPT1" "$source_dir/tests/print/fixtures/pick_sheet_example.prn" ||
+cmp "$work/LPT1" "$source_dir/tests/fixtures/pick_sheet_example.prn" ||
     e2e_fail "LPT1 does not hold the pick sheet of the example pool"
 
 e2e_keys X

@@ -5,7 +5,7 @@
 set -uo pipefail
 tool=$(realpath "$1")
 source_dir=$(realpath "$2")
-sheet=$source_dir/tests/paper/pick_sheet.lpt
+sheet=$source_dir/tests/fixtures/pick_sheet_example.prn
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1

@@ -1,5 +1,5 @@
 // The sample pick sheet and summary of picks, sent through the program's own printer channel and
-// read back from LPT1, must give exactly the paper of the example files beside this test.
+// read back from LPT1, must give exactly the paper of the worked examples in tests/fixtures/.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,7 +25,7 @@ std::string fileText(const std::filesystem::path& path) {
 }
 
 std::string exampleBlock(const char* name) {
-    return fileText(std::filesystem::path(QUINTARO_SOURCE_DIR) / "tests/paper" / name);
+    return fileText(std::filesystem::path(QUINTARO_SOURCE_DIR) / "tests/fixtures" / name);
 }
 
 // What the channel delivers to LPT1 while `send` runs, in a fresh folder with a fresh state.
@@ -202,8 +202,8 @@ TEST(WorkedExamples, PickSheetPrintsAsShown) {
     std::string bytes = printed(sendExamplePickSheet);
     EXPECT_EQ(paperText(readPaper(bytes)), exampleBlock("pick_sheet_example.txt"));
     // The same bytes feed the tool's own tests of its PDF pages.
-    EXPECT_EQ(bytes, exampleBlock("pick_sheet.lpt"))
-        << "tests/paper/pick_sheet.lpt no longer holds the bytes of the example pick sheet";
+    EXPECT_EQ(bytes, exampleBlock("pick_sheet_example.prn"))
+        << "tests/fixtures/pick_sheet_example.prn no longer holds the bytes of the example pick sheet";
 }
 
 TEST(WorkedExamples, SummaryOfPicksPrintsAsShown) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "print/paper_text.h"
+#include "fixtures/worked_examples.h"
 #include "print/printout.h"
 #include "shell/console.h"
 
@@ -24,9 +24,9 @@ using PickSheet = Printout;
 TEST_F(PickSheet, PrintsTheBracketOfTheExamplePool) {
     fillExampleSheet();
     std::string bytes = print(printPickSheet);
-    EXPECT_EQ(paperText(bytes), printFixture("pick_sheet_example.txt"));
+    EXPECT_EQ(paperTextOf(bytes), workedExample("pick_sheet_example.txt"));
     // The bytes themselves, which the end-to-end test expects in LPT1.
-    EXPECT_EQ(bytes, printFixture("pick_sheet_example.prn"));
+    EXPECT_EQ(bytes, workedExample("pick_sheet_example.prn"));
     // The control sequences themselves, which the paper does not show.
     EXPECT_EQ(bytes.substr(0, 5), "\r\n\x1bw\x01");
     EXPECT_NE(bytes.find(std::string("\r\n\x1bw\x00         FIRST BOTTOM LINE\r\n", 30)), std::string::npos);
@@ -64,7 +64,7 @@ TEST_F(PickSheet, QuestionReachingColumn80FoldsTheClosingBracket) {
              {"", {prefix + "]", "", std::string(80, '-')}}}) {
         fillExampleSheet();
         tieBreakerQuestion = question;
-        std::vector<std::string> lines = paperLines(print(printPickSheet));
+        std::vector<std::string> lines = paperLinesOf(print(printPickSheet));
         ASSERT_GT(lines.size(), 56 + from57.size());
         EXPECT_EQ(std::vector<std::string>(lines.begin() + 56, lines.begin() + 56 + from57.size()), from57)
             << question.size() << " characters";
@@ -75,7 +75,7 @@ TEST_F(PickSheet, BottomLineOf70CharactersFillsThePrintedLine) {
     for (int length : {69, 70}) {
         fillExampleSheet();
         bottomLine1 = std::string(length, 'b');
-        std::vector<std::string> lines = paperLines(print(printPickSheet));
+        std::vector<std::string> lines = paperLinesOf(print(printPickSheet));
         std::vector<std::string> expected = {std::string(9, ' ') + bottomLine1};
         if (length == 70) expected.push_back("");
         expected.push_back("         SECOND BOTTOM LINE");
@@ -100,7 +100,7 @@ TEST_F(PickSheet, TeamsFillTheirSlotsAndPointValuesReadAsNumbers) {
         fillExampleSheet();
         gameEntrants(1, 2) = team;
         gameTable(1, pointsColumn) = points;
-        std::vector<std::string> lines = paperLines(print(printPickSheet));
+        std::vector<std::string> lines = paperLinesOf(print(printPickSheet));
         ASSERT_GT(lines.size(), 8u);
         EXPECT_EQ(lines[7].substr(0, std::string(line8).size()), line8) << team << " / " << points;
     }
@@ -110,7 +110,7 @@ TEST_F(PickSheet, EmptyTextsLeaveTheirPlacesBlank) {
     for (int g = 1; g <= 4; ++g) gameEntrants(g, 1) = gameEntrants(g, 2) = "";
     topLine.clear();
     entryCost = 0;
-    std::vector<std::string> lines = paperLines(print(printPickSheet));
+    std::vector<std::string> lines = paperLinesOf(print(printPickSheet));
     EXPECT_EQ(lines[1], "      COST $__0.00");
     for (int line : {4, 8, 12, 16, 19, 23, 27, 31})
         EXPECT_EQ(lines[line - 1].substr(0, 16), "_______________" + std::string(line == 19 ? "" : " ")) << line;

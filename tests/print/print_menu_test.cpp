@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "fixtures/worked_examples.h"
 #include "harness/session.h"
 #include "pool/pool.h"
-#include "print/paper_text.h"
 
 namespace {
 void fillCup() {
@@ -106,7 +106,7 @@ TEST(PrintMenu, FirstCharacterChoosesAPrintoutAndTheWholeAnswerASetting) {
         EXPECT_EQ(s.shows(20, 5, "TOP LINE => QUINTARO"), outcome == topLineScreen) << answer;
         EXPECT_EQ(s.shows(8, 15, "POINTS AWARDED FOR => CUP"), outcome == standingsToThePrinter) << answer;
         EXPECT_EQ(state.standingsToPrinter, outcome == standingsToThePrinter ? 1 : 0) << answer;
-        EXPECT_EQ(paperLines(s.file("LPT1")).size() == 64, outcome == pickSheet) << answer;
+        EXPECT_EQ(paperLinesOf(s.file("LPT1")).size() == 64, outcome == pickSheet) << answer;
         EXPECT_EQ(s.file("CUP"), cup) << answer;
     }
 }
@@ -189,12 +189,12 @@ TEST(PrintMenu, PickSheetsCarryTheRunsTopLineUntilChoiceFour) {
     Session s({{"CUP", poolFileOf([] { fillCup(); storedTopLine = "FRIDAY CUP"; })}});
     openPrintMenu(s);
     s.line("1");
-    std::vector<std::string> paper = paperLines(s.file("LPT1"));
+    std::vector<std::string> paper = paperLinesOf(s.file("LPT1"));
     ASSERT_GT(paper.size(), 2u);
     EXPECT_EQ(paper[1], "      COST $__2.00        QUINTARO");
     openPrintMenu(s);
     s.line("4").line("").line("").line("").line("1");
-    paper = paperLines(s.file("LPT1"));
+    paper = paperLinesOf(s.file("LPT1"));
     ASSERT_GT(paper.size(), 70u);
     EXPECT_NE(std::find(paper.begin(), paper.end(), "      COST $__2.00        FRIDAY CUP"), paper.end());
 }

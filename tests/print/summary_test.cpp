@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "print/paper_text.h"
+#include "fixtures/worked_examples.h"
 #include "print/printout.h"
 #include "shell/console.h"
 
@@ -23,11 +23,11 @@ void enterPlayer(int slot, const std::string& name, std::vector<std::string> pic
 }
 
 // The page plan of a printout: H a heading of ten lines, p a player row, . an empty line,
-// F a form feed.
+// F a form feed. The line end sent after a form feed leaves the next page's first line empty.
 std::string pagePlan(const std::string& bytes) {
     std::string plan;
     int headingLines = 0;
-    for (const std::string& line : paperLines(bytes)) {
+    for (const std::string& line : paperLinesOf(bytes)) {
         bool heading = !line.empty() && line != "(form feed)" && line[0] != 'P';
         if (heading && ++headingLines == 10) plan += 'H';
         if (heading) continue;
@@ -61,7 +61,7 @@ TEST_F(Summary, PrintsTheGridOfTheExamplePool) {
                 {"BRAVO", "DELTA", "FOXTROT", "HOTEL", "ALPHA", "DELTA", "ECHO", "HOTEL", "ECHO", "BRAVO", "HOTEL"},
                 "101");
     std::string bytes = print(printSummary);
-    EXPECT_EQ(paperText(bytes), printFixture("summary_example.txt"));
+    EXPECT_EQ(paperTextOf(bytes), workedExample("summary_example.txt"));
     // The carriage return after the first rule of "---" is followed by its line feed, once.
     EXPECT_NE(bytes.find("---\r\n               PTS"), std::string::npos);
     EXPECT_EQ(bytes.find("\x1bH"), std::string::npos);   // only player 125 switches enhanced printing off
@@ -75,13 +75,13 @@ TEST_F(Summary, PagesHold25PlayersAndTheListEndsAtTheFirstFreeSlot) {
         for (int i = 1; i <= last; ++i) slots.push_back(i);
         return slots;
     };
-    std::string fivePages = "H" + times(4, times(25, "p.") + "FH") + times(25, "p.");
+    std::string fivePages = "H" + times(4, times(25, "p.") + "F.H") + times(25, "p.");
     for (const auto& [slots, plan] : std::vector<Case>{
              {{}, "H.F"},
-             {through(25), "H" + times(25, "p.") + "FH.F"},
-             {through(26), "H" + times(25, "p.") + "FH" + "p." + ".F"},
-             {through(125), fivePages + ".F" + ".F"},
-             {through(128), fivePages + ".F" + times(3, "p.") + "F"},
+             {through(25), "H" + times(25, "p.") + "F.H.F"},
+             {through(26), "H" + times(25, "p.") + "F.H" + "p." + ".F"},
+             {through(125), fivePages + ".F" + "..F"},
+             {through(128), fivePages + ".F" + "." + times(3, "p.") + "F"},
              {{1, 2, 3, 5, 128}, "H" + times(3, "p.") + "p.F"},      // slot 4 ends it; 128 is still printed
              {{1, 2, 3, 5}, "H" + times(3, "p.") + ".F"}}) {
         SetUp();
@@ -107,7 +107,7 @@ TEST_F(Summary, FieldsAreCutToTheirColumns) {
     gameTable(4, nameColumn) = "";
     enterPlayer(1, "A NAME OF TWENTY-FIVE CHR", {"CHARLIE", "", "BRAVO"}, "1234");
     enterPlayer(2, "NO GUESS", {"AL"}, "");
-    std::vector<std::string> lines = paperLines(print(printSummary));
+    std::vector<std::string> lines = paperLinesOf(print(printSummary));
     ASSERT_GE(lines.size(), 13u);
     EXPECT_EQ(lines[0], "                     G    G    F         C    G    C    G    C    3    C    T");
     EXPECT_EQ(lines[5], "                     #    #              #    #    #    #    C    L    I    R");
@@ -122,10 +122,10 @@ TEST_F(Summary, EnhancedPrintingShiftsOnlyTheFirstHeadingLine) {
     enhancedPrinting = "ON";
     std::string bytes = print(printSummary);
     EXPECT_EQ(bytes.substr(0, 2), "\x1bG");
-    std::vector<std::string> lines = paperLines(bytes);
+    std::vector<std::string> lines = paperLinesOf(bytes);
     const std::string firstLine = "                     G    G    G    G    C    G    C    G    C    3    C    T";
     EXPECT_EQ(lines[0], firstLine.substr(1));
-    std::size_t secondPage = 10 + 50 + 1;
+    std::size_t secondPage = 10 + 50 + 1 + 1;   // after the form feed and its line end
     ASSERT_GT(lines.size(), secondPage);
     EXPECT_EQ(lines[secondPage], firstLine);
 }
@@ -137,9 +137,9 @@ TEST_F(Summary, SixteenGamesRunPastColumn80AndFold) {
     for (int g = 12; g <= 16; ++g) gameTable(g, nameColumn) = "X";
     enterPlayer(1, "ANN", std::vector<std::string>(16, "ALPHA"), "9");
     std::string bytes = print(printSummary);
-    std::vector<std::string> lines = paperLines(bytes);
+    std::vector<std::string> lines = paperLinesOf(bytes);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "(form feed)");
-    EXPECT_NE(paperText(bytes).find("ANN"), std::string::npos);
+    EXPECT_NE(paperTextOf(bytes).find("ANN"), std::string::npos);
     EXPECT_LT(bytes.size(), 10000u);
 }
