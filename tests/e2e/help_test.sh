@@ -3,11 +3,12 @@
 # prepares pools/: started there, the program finds ZELKAP.TXT without being given a path, and
 # every screen of the manual fits between the top row and its page pause.
 set -euo pipefail
-binary=$(realpath "$1")
-source_dir=$(realpath "$2")
-source "$source_dir/tests/e2e/lib.sh"
+source "$(dirname "$0")/lib.sh"
+binary=$1
+source_dir=$2
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quintaro-help-XXXXXX")
+e2e_kept_workdir
+work=$E2E_KEPT_WORKDIR
 cp "$source_dir/ZELKAP.TXT" "$work/"
 
 # The first line of every screen after the first: the line that follows each screen marker.
@@ -35,4 +36,3 @@ e2e_keys Space
 e2e_wait_text 14 13 "X => Exit this program"
 e2e_keys x
 e2e_wait_exit
-rm -rf "$work"

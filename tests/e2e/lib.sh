@@ -1,7 +1,10 @@
 # End-to-end helpers: the real program in an 80x25 pane of a private tmux server (its own socket,
 # killed when the script ends). Every wait polls the pane until a screen state shows or a time-out
 # passes; on a time-out the pane is printed and the script fails. The EXIT trap is this file's:
-# it ends the server and removes the folders of e2e_workdir.
+# it ends the server and removes the folders of e2e_workdir. A script starts with
+#   set -euo pipefail
+#   source "$(dirname "$0")/lib.sh"
+# and gets the pool file writers of pool_file.sh with it.
 #
 #   e2e_start BINARY WORKDIR        the program in the pane (the screen stays after it ends)
 #   e2e_start_shell WORKDIR         an interactive shell in the pane instead
@@ -23,6 +26,8 @@
 #   e2e_tmux ARGS...                any tmux command on this script's server
 #   e2e_stop                        ends the tmux server, so that e2e_start can run again
 #   e2e_workdir                     prints a new empty folder, removed when the script ends
+#   e2e_kept_workdir                sets E2E_KEPT_WORKDIR to a new empty folder, left behind (and
+#                                   named) when the script fails, for a look at its files
 #   e2e_fail MESSAGE                prints MESSAGE and the pane, and fails the script
 
 E2E_SOCKET="quintaro-e2e-$$-${RANDOM}"
@@ -31,6 +36,7 @@ E2E_ROOT=$(mktemp -d)
 E2E_PID=""
 E2E_MODE=""
 E2E_FOLDERS=0
+E2E_KEPT=()
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" "$@"; }
 
@@ -40,8 +46,12 @@ e2e_stop() {
 }
 
 e2e_cleanup() {
+    local status=$? folder
     e2e_stop
     rm -rf "$E2E_ROOT"
+    for folder in "${E2E_KEPT[@]}"; do
+        if [ "$status" = 0 ]; then rm -rf "$folder"; else echo "kept for a look: $folder" >&2; fi
+    done
 }
 trap e2e_cleanup EXIT
 
@@ -49,6 +59,12 @@ e2e_workdir() {
     E2E_FOLDERS=$((E2E_FOLDERS + 1))
     mkdir "$E2E_ROOT/work$E2E_FOLDERS"
     echo "$E2E_ROOT/work$E2E_FOLDERS"
+}
+
+# Not in a command substitution: the folder must be noted in this shell. Sets E2E_KEPT_WORKDIR.
+e2e_kept_workdir() {
+    E2E_KEPT_WORKDIR=$(mktemp -d "${TMPDIR:-/tmp}/quintaro-e2e-XXXXXX")
+    E2E_KEPT+=("$E2E_KEPT_WORKDIR")
 }
 
 e2e_fail() {
@@ -252,3 +268,6 @@ e2e_cpu_milliseconds() {
     read -r -a ticks <<<"$fields"
     echo $(( (ticks[11] + ticks[12]) * 1000 / $(getconf CLK_TCK) ))
 }
+
+# shellcheck source=pool_file.sh
+source "$(dirname "${BASH_SOURCE[0]}")/pool_file.sh"

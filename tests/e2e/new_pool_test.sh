@@ -3,19 +3,13 @@
 # lower case, the tie-breaker kept, no changes; the file must be the golden new pool byte for byte.
 # Usage: bash new_pool_test.sh <quintaro-binary> <source-dir>
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 binary=$1
 source_dir=$2
-lib="$source_dir/tests/e2e/lib.sh"
-if [[ ! -f $lib ]]; then
-    echo "SKIPPED: $lib is not there yet" >&2
-    exit 0
-fi
-# shellcheck source=/dev/null
-source "$lib"
 
 golden="$source_dir/tests/pool/fixtures/new_pool.txt"
-# Left behind when the test fails, for a look at the pool file.
-workdir=$(mktemp -d)
+e2e_kept_workdir
+workdir=$E2E_KEPT_WORKDIR
 
 e2e_start "$binary" "$workdir"
 e2e_wait_text 14 13 "X => Exit this program"
@@ -51,5 +45,4 @@ cmp "$workdir/CUP" "$golden" || e2e_fail "the new pool file is not the golden on
 
 e2e_keys X
 e2e_wait_exit
-rm -rf "$workdir"
 echo "new pool through the terminal: ok"

@@ -3,64 +3,27 @@
 # panel, the tie-breaker guess, then the picks read back from the pool file.
 # Usage: bash player_entry_test.sh <quintaro-binary> <source-dir>
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 binary=$1
-source_dir=$2
-lib="$source_dir/tests/e2e/lib.sh"
-if [[ ! -f $lib ]]; then
-    echo "SKIPPED: $lib is not there yet" >&2
-    exit 0
-fi
-# shellcheck source=/dev/null
-source "$lib"
 
-# Left behind when the test fails, for a look at the pool file; the library's own clean-up runs
-# on exit.
-workdir=$(mktemp -d)
+e2e_kept_workdir
+workdir=$E2E_KEPT_WORKDIR
 
-# A pool of eight teams in the file's own layout: 2778 items, one a line, each ended by CR LF.
-write_pool() {
-    local teams=(ALPHA BRAVO CHARLIE DELTA ECHO FOXTROT GOLF HOTEL)
-    local names=("GAME #1" "GAME #2" "GAME #3" "GAME #4" "CONS #1" "GAME #5" "CONS #2" "GAME #6"
-                 "CONS CHAMP" "3rd PLACE" "CHAMPIONSHIP")
-    local text g k
-    {
-        printf '8\r\n'
-        for k in $(seq 1 23); do
-            case $k in
-                [1-8]) text=${teams[k - 1]} ;;
-                17) text=2 ;;
-                18) text="Total Points Scored in Championship Game" ;;
-                23) text=2 ;;
-                *) text= ;;
-            esac
-            printf '"%s"\r\n' "$text"
-        done
-        printf '11\r\n'
-        for g in $(seq 1 16); do
-            if ((g <= 11)); then
-                printf '"%s"\r\n""\r\n""\r\n" 1"\r\n' "${names[g - 1]}"
-            else
-                printf '""\r\n""\r\n""\r\n""\r\n'
-            fi
-        done
-        for g in $(seq 1 16); do
-            for k in $(seq 1 16); do
-                text=
-                if ((g <= 4 && k <= 2)); then text=${teams[2 * (g - 1) + k - 1]}; fi
-                printf '"%s"\r\n' "$text"
-            done
-        done
-        for k in $(seq 1 $((128 * 19 + 1))); do printf '""\r\n'; done
-    } >"$workdir/CUP"
-}
+# Eight teams, eleven games of a point each.
+names=("GAME #1" "GAME #2" "GAME #3" "GAME #4" "CONS #1" "GAME #5" "CONS #2" "GAME #6"
+       "CONS CHAMP" "3rd PLACE" "CHAMPIONSHIP")
+e2e_pool_begin 8 11
+e2e_pool_teams ALPHA BRAVO CHARLIE DELTA ECHO FOXTROT GOLF HOTEL
+e2e_pool_text 17 2
+e2e_pool_text 18 "Total Points Scored in Championship Game"
+e2e_pool_text 23 2
+for g in $(seq 1 11); do
+    e2e_pool_game "$g" 1 "${names[g - 1]}"
+    e2e_pool_game "$g" 4 " 1"
+done
+e2e_pool_write "$workdir/CUP"
 
-# Field f of player p as the file holds it, without quotes and line end.
-player_field() {
-    sed -n "$((345 + 19 * ($1 - 1) + $2))p" "$workdir/CUP" | tr -d '\r"'
-}
-
-write_pool
-[[ $(wc -l <"$workdir/CUP") -eq 2778 ]] || e2e_fail "the test pool is not 2778 lines"
+player_field() { e2e_pool_player_field "$workdir/CUP" "$1" "$2"; }
 
 e2e_start "$binary" "$workdir"
 e2e_wait_text 14 13 "X => Exit this program"
@@ -98,5 +61,4 @@ done
 
 e2e_keys X
 e2e_wait_exit
-rm -rf "$workdir"
 echo "player entry through the terminal: ok"

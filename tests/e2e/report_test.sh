@@ -1,38 +1,37 @@
 #!/usr/bin/env bash
 # The standings (W) and the selections display (D) of a small pool in the real terminal.
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 binary=$1
-source_dir=$2
-if [[ ! -f "$source_dir/tests/e2e/lib.sh" ]]; then
-    echo "SKIPPED: tests/e2e/lib.sh is not there yet" >&2
-    exit 0
-fi
-source "$source_dir/tests/e2e/lib.sh"
 
-# Left behind when the test fails, for a look; the library's own clean-up runs on exit.
-work=$(mktemp -d)
+e2e_kept_workdir
+work=$E2E_KEPT_WORKDIR
 
-# A pool file of three players, totals 10, 25 and 10: 2778 lines, texts in double quotes.
-python3 - "$work/CUP" <<'POOL'
-import sys
-lines = ["8"] + ['""'] * 16 + ['" 2"'] + ['""'] * 6 + ["11"]
-for g in range(1, 17):
-    name = "GAME%d" % g if g <= 11 else ""
-    winner = {1: "ALPHA", 2: "BRAVO"}.get(g, "")
-    points = {1: " 10", 2: " 15"}.get(g, " 1" if g <= 11 else "")
-    lines += ['"%s"' % name, '""', '"%s"' % winner, '"%s"' % points]
-lines += ['""'] * 256
-players = [("ANN", "ALPHA", "CHARLIE", "45"), ("BOB", "ALPHA", "BRAVO", "50"), ("CAROL", "ALPHA", "", "40")]
-for p in range(128):
-    fields = [""] * 19
-    if p < len(players):
-        name, pick1, pick2, guess = players[p]
-        fields[0], fields[1], fields[16], fields[17] = pick1, pick2, guess, name
-    lines += ['"%s"' % f for f in fields]
-lines += ['"EPSON"']
-assert len(lines) == 2778
-open(sys.argv[1], "w", newline="").write("\r\n".join(lines) + "\r\n")
-POOL
+# Three players, totals 10, 25 and 10: games 1 and 2 (10 and 15 points) won by ALPHA and BRAVO.
+e2e_pool_begin 8 11
+e2e_pool_text 17 " 2"
+for g in $(seq 1 11); do
+    e2e_pool_game "$g" 1 "GAME$g"
+    e2e_pool_game "$g" 4 " 1"
+done
+e2e_pool_game 1 3 ALPHA
+e2e_pool_game 1 4 " 10"
+e2e_pool_game 2 3 BRAVO
+e2e_pool_game 2 4 " 15"
+p=0
+while read -r name pick1 pick2 guess; do
+    p=$((p + 1))
+    e2e_pool_player $p 18 "$name"
+    e2e_pool_player $p 1 "$pick1"
+    e2e_pool_player $p 2 "${pick2#-}"
+    e2e_pool_player $p 17 "$guess"
+done <<'PLAYERS'
+ANN ALPHA CHARLIE 45
+BOB ALPHA BRAVO 50
+CAROL ALPHA - 40
+PLAYERS
+e2e_pool_printer EPSON
+e2e_pool_write "$work/CUP"
 
 e2e_start "$binary" "$work"
 e2e_wait_text 10 13 "W => To calculate the winner of the pool"
@@ -65,4 +64,3 @@ e2e_wait_text 11 13 "D => Display results"
 [[ ! -e "$work/LPT1" ]] || e2e_fail "W and D from the main menu printed something"
 e2e_keys X
 e2e_wait_exit
-rm -rf "$work"
