@@ -249,6 +249,20 @@ TEST_F(PoolFileOnDisk, ANonPoolFileIsRefusedWithMemoryAndCacheUntouched) {
     expectPoolInMemory();
 }
 
+// A file typed by mistake (a disk image, a video) is not read whole into memory: one whose first
+// 2778 lines run past 64 MiB is refused, however whole its layout.
+TEST_F(PoolFileOnDisk, AHugeFileIsNoPool) {
+    std::string golden = goldenNewPool();
+    {
+        std::ofstream out(folder.path / "HUGE", std::ios::binary);
+        out << golden.substr(0, 3) << std::string(64u << 20, 'x') << golden.substr(3);
+    }
+    setUpPoolInMemory("HUGE");
+    EXPECT_THROW(loadPool(), BackToMainMenu);
+    EXPECT_TRUE(screenText(9, 13, 32) == "WRONG TYPE OF POOL!  try again! ");
+    expectPoolInMemory();
+}
+
 TEST_F(PoolFileOnDisk, AMissingOrTinyFileIsNoFileOfThatName) {
     folder.write("TINY", std::string(99, 'x'));
     for (const char* name : {"TINY", "ABSENT"}) {
