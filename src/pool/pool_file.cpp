@@ -143,13 +143,20 @@ void fileSize(const std::string& name) {
 }
 
 // Reads up to the end of the last line of the layout: whatever follows it is never used, and a
-// huge file that is no pool should not fill the memory. Returns 0 or the error number.
+// huge file that is no pool should not fill the memory. The program's own files stay far below
+// the limit; a file that reaches it before its last line reads as no pool (nothing at all).
+// Returns 0 or the error number.
+constexpr std::size_t longestPoolFile = 64u << 20;
 static int readPoolLines(const std::string& name, std::string& bytes) {
     int handle = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (handle < 0) return errno;
     char buffer[65536];
     long lineEnds = 0;
     while (lineEnds < poolFileLines) {
+        if (bytes.size() >= longestPoolFile) {
+            bytes.clear();
+            break;
+        }
         ssize_t got = ::read(handle, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
@@ -320,6 +327,11 @@ void savePool() {
     std::string bytes = poolFileBytes();
     SaveFault fault = replaceFile(poolName, bytes);
     if (fault.error != 0) {
+        // The cache must name the pool in memory, or a command on the pool loaded before would
+        // take this one for it and save it over that pool's file; under its own name it can be
+        // saved again once the fault is mended.
+        loadedPoolName = poolName;
+        loadedFileSize = static_cast<float>(bytes.size());
         poolFileTrouble("THE POOL WAS NOT SAVED!",
                         fault.oldFileKept ? "It is still in memory; the file on disk is as it was."
                                           : "It is still in memory; the disk did not confirm the file.",

@@ -186,6 +186,13 @@ protected:
         EXPECT_EQ(loadedPoolName, "OLD");
         EXPECT_EQ(loadedFileSize, 11338);
     }
+    // After a failed save the cache names the unsaved pool, so that no other name reaches it.
+    void expectUnsavedPoolInMemory() {
+        EXPECT_EQ(playerTable(1, nameField), "ANNE");
+        EXPECT_EQ(gameTable(1, nameColumn), "GAME #1");
+        EXPECT_EQ(loadedPoolName, poolName);
+        EXPECT_GE(loadedFileSize, 100);
+    }
 };
 
 TEST_F(PoolFileOnDisk, SizeTestLeavesAnEmptyFileForANewName) {
@@ -239,6 +246,20 @@ TEST_F(PoolFileOnDisk, ANonPoolFileIsRefusedWithMemoryAndCacheUntouched) {
     EXPECT_THROW(loadPool(), BackToMainMenu);
     EXPECT_TRUE(screenText(9, 13, 32) == "WRONG TYPE OF POOL!  try again! ");
     EXPECT_EQ(poolName, "");
+    expectPoolInMemory();
+}
+
+// A file typed by mistake (a disk image, a video) is not read whole into memory: one whose first
+// 2778 lines run past 64 MiB is refused, however whole its layout.
+TEST_F(PoolFileOnDisk, AHugeFileIsNoPool) {
+    std::string golden = goldenNewPool();
+    {
+        std::ofstream out(folder.path / "HUGE", std::ios::binary);
+        out << golden.substr(0, 3) << std::string(64u << 20, 'x') << golden.substr(3);
+    }
+    setUpPoolInMemory("HUGE");
+    EXPECT_THROW(loadPool(), BackToMainMenu);
+    EXPECT_TRUE(screenText(9, 13, 32) == "WRONG TYPE OF POOL!  try again! ");
     expectPoolInMemory();
 }
 
@@ -319,7 +340,7 @@ TEST_F(PoolFileOnDisk, AFailedSaveLeavesTheOldFileAndThePoolInMemory) {
         EXPECT_EQ(screenText(9, 13, 53), "It is still in memory; the file on disk is as it was.") << what;
         EXPECT_EQ(screenText(20, 25, 30), "Push the enter key to continue") << what;
         EXPECT_TRUE(enter.used()) << what;
-        expectPoolInMemory();
+        expectUnsavedPoolInMemory();
         EXPECT_EQ(poolName, name);
         EXPECT_EQ(folder.read("CUP"), "the old pool");
         EXPECT_EQ(folder.entries(), 3) << what;   // CUP, ADIR, LOOP: no temporary left
@@ -341,7 +362,7 @@ TEST_F(PoolFileOnDisk, ASaveThatRunsOutOfRoomLeavesTheOldFile) {
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(screenText(8, 13, 23), "THE POOL WAS NOT SAVED!");
-    expectPoolInMemory();
+    expectUnsavedPoolInMemory();
     EXPECT_EQ(folder.read("CUP"), "the old pool");
     EXPECT_EQ(folder.entries(), 1);
 }
@@ -358,7 +379,7 @@ TEST_F(PoolFileOnDisk, ASaveWithoutWritePermissionLeavesTheOldFile) {
         setUpPoolInMemory(name);
         EXPECT_THROW(savePool(), BackToMainMenu) << name;
         EXPECT_EQ(screenText(8, 13, 23), "THE POOL WAS NOT SAVED!") << name;
-        expectPoolInMemory();
+        expectUnsavedPoolInMemory();
     }
     EXPECT_EQ(folder.read("locked/CUP"), "the old pool");
     EXPECT_EQ(folder.read("READONLY"), "read-only pool");

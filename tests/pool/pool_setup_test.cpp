@@ -314,6 +314,36 @@ TEST(GameEditor, AFailedSaveSaysSoAndKeepsThePool) {
     s.line("");
     EXPECT_TRUE(s.atMainMenu()) << s.dump();
     EXPECT_EQ(gameEntrants(4, 2), "BULLS");
-    EXPECT_EQ(state.loadedPoolName, "");
     EXPECT_FALSE(s.fileExists("NOWHERE"));
+}
+
+// A new pool that could not be saved must not pass for the pool loaded before it: M or C on that
+// pool's name would show the new games and write them over its file, players and all.
+TEST(GameEditor, AnUnsavedNewPoolIsNotTakenForThePoolBefore) {
+    std::string old = poolFileOf(fillOldPool);
+    Session s({{"OLD", old}});
+    s.key('M').line("old");
+    walk(s, Pass{});
+    s.line("n");
+    s.key('N').line("nowhere/cup");
+    walk(s, goldenTeamsTyped());
+    s.line("n");
+    ASSERT_TRUE(s.shows(8, 13, "THE POOL WAS NOT SAVED!")) << s.dump();
+    s.line("");
+
+    s.key('M').line("old");
+    EXPECT_TRUE(s.shows(3, 7, "GAME # 1 NAME IS [OPENER] => ? ")) << s.dump();
+    walk(s, Pass{});
+    s.line("n");
+    ProgramState read;
+    ASSERT_TRUE(readPoolFileBytes(s.file("OLD"), read));
+    EXPECT_EQ(read.playerTable(1, nameField), "ANNE");
+
+    // The unsaved pool itself stays reachable under its own name until the save works.
+    s.key('N').line("nowhere/cup");
+    walk(s, goldenTeamsTyped());
+    s.line("n").line("");
+    std::filesystem::create_directory(s.folder() / "NOWHERE");
+    s.key('C').line("");
+    EXPECT_FALSE(s.atMainMenu()) << s.dump();
 }
