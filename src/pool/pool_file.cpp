@@ -327,11 +327,10 @@ void savePool() {
     std::string bytes = poolFileBytes();
     SaveFault fault = replaceFile(poolName, bytes);
     if (fault.error != 0) {
-        // The cache must name the pool in memory, or a command on the pool loaded before would
-        // take this one for it and save it over that pool's file; under its own name it can be
-        // saved again once the fault is mended.
-        loadedPoolName = poolName;
-        loadedFileSize = static_cast<float>(bytes.size());
+        // The cache never names a file that does not hold the pool. A cache still naming the
+        // pool loaded before a new one was started is dropped: a command on that name would
+        // take this unsaved pool for it and save it over that pool's file.
+        if (loadedPoolName != poolName) loadedPoolName.clear();
         poolFileTrouble("THE POOL WAS NOT SAVED!",
                         fault.oldFileKept ? "It is still in memory; the file on disk is as it was."
                                           : "It is still in memory; the disk did not confirm the file.",

@@ -186,12 +186,12 @@ protected:
         EXPECT_EQ(loadedPoolName, "OLD");
         EXPECT_EQ(loadedFileSize, 11338);
     }
-    // After a failed save the cache names the unsaved pool, so that no other name reaches it.
+    // After a failed save no file is taken for the pool in memory: the cache, which named the
+    // pool loaded before, names nothing.
     void expectUnsavedPoolInMemory() {
         EXPECT_EQ(playerTable(1, nameField), "ANNE");
         EXPECT_EQ(gameTable(1, nameColumn), "GAME #1");
-        EXPECT_EQ(loadedPoolName, poolName);
-        EXPECT_GE(loadedFileSize, 100);
+        EXPECT_EQ(loadedPoolName, "");
     }
 };
 

@@ -338,12 +338,18 @@ TEST(GameEditor, AnUnsavedNewPoolIsNotTakenForThePoolBefore) {
     ProgramState read;
     ASSERT_TRUE(readPoolFileBytes(s.file("OLD"), read));
     EXPECT_EQ(read.playerTable(1, nameField), "ANNE");
+}
 
-    // The unsaved pool itself stays reachable under its own name until the save works.
-    s.key('N').line("nowhere/cup");
-    walk(s, goldenTeamsTyped());
-    s.line("n").line("");
-    std::filesystem::create_directory(s.folder() / "NOWHERE");
-    s.key('C').line("");
-    EXPECT_FALSE(s.atMainMenu()) << s.dump();
+TEST(GameEditor, AFailedSaveOfAModifiedPoolKeepsItsNameForTheNextCommand) {
+    // M on a pool whose save fails: the pool in memory is still that pool, edits included.
+    Session s({{"OLD", poolFileOf(fillOldPool)}});
+    s.key('M').line("old");
+    std::filesystem::remove(s.folder() / "OLD");
+    std::filesystem::create_directory(s.folder() / "OLD");   // a folder where the file was
+    walk(s, Pass{});
+    s.line("n");
+    ASSERT_TRUE(s.shows(8, 13, "THE POOL WAS NOT SAVED!")) << s.dump();
+    s.line("");
+    EXPECT_EQ(state.loadedPoolName, "OLD");
+    EXPECT_EQ(state.playerTable(1, nameField), "ANNE");
 }
