@@ -2,7 +2,9 @@
 
 #include "pool/pool.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -50,7 +52,23 @@ float numericValue(std::string_view text) {
         }
     }
     if (!digits) return 0;
-    return static_cast<float>(std::strtod(number.c_str(), nullptr));
+    // An exponent, as the text form of a number writes one for eight digits or more ("1E+07"),
+    // so that such a total reads back as itself.
+    if (i + 1 < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        std::size_t j = i + 1;
+        std::string exponent = "e";
+        if (text[j] == '-' || text[j] == '+') exponent += text[j++];
+        bool exponentDigits = false;
+        for (; j < text.size() && text[j] >= '0' && text[j] <= '9'; ++j) {
+            exponentDigits = true;
+            exponent += text[j];
+        }
+        if (exponentDigits) number += exponent;
+    }
+    // A number beyond single precision is taken as the largest one there is.
+    double value = std::strtod(number.c_str(), nullptr);
+    double largest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(value, -largest, largest));
 }
 
 std::string formatPicture(float value, std::string_view picture) {

@@ -292,8 +292,8 @@ TEST(Outlook, TotalsKeepTheTextFormBetweenAdditions) {
              {{"3 points", "x", "4"}, 0b111, 7},
              // 1234567.5 needs eight digits; the stored text holds seven.
              {{"1234567", ".5"}, 0b11, 1234568},
-             // A total of eight digits is stored as 1E+07, which reads back as 1.
-             {{"9999999", "1"}, 0b11, 1},
+             // A total of eight digits is stored as 1E+07, which reads back as itself.
+             {{"9999999", "1"}, 0b11, 10000000},
              {{"1"}, 0, 0}}) {
         auto pool = eightTeamPool();
         pool->gameCount = float(points.size());

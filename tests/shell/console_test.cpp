@@ -27,12 +27,15 @@ TEST(NumberForms, PicturesRoundAlignAndOverflow) {
 }
 
 TEST(NumberForms, NumericValueOfAText) {
-    struct Case { const char* text; float value; };
-    for (auto [text, value] : std::vector<Case>{{"3 points", 3}, {"2.5", 2.5f}, {"", 0}, {"  12", 12},
+    struct Case { std::string text; float value; };
+    const std::vector<Case> cases{{"3 points", 3}, {"2.5", 2.5f}, {"", 0}, {"  12", 12},
                                                 {"abc", 0}, {"-1", -1}, {" 2", 2}, {".5", 0.5f},
-                                                {"1.2.3", 1.2f}, {"+4", 4}, {"-", 0}, {"45points", 45}}) {
-        EXPECT_EQ(numericValue(text), value) << '"' << text << '"';
-    }
+                                                {"1.2.3", 1.2f}, {"+4", 4}, {"-", 0}, {"45points", 45},
+                                                {" 1E+07", 1e7f}, {" 1.234568E+07", 12345680}, {"2e-1", 0.2f},
+                                                {"3 eggs", 3}, {"4e", 4}, {"5E+", 5},
+                                                {std::string(60, '9'), 3.4028235e38f},
+                                                {"-" + std::string(60, '9'), -3.4028235e38f}};
+    for (const auto& [text, value] : cases) EXPECT_EQ(numericValue(text), value) << '"' << text << '"';
 }
 
 TEST(UpperCasing, OnlyTheLettersAToZChange) {
