@@ -125,6 +125,12 @@ struct LineEditor {
         long offset = static_cast<long>(startColumn - 1) + static_cast<long>(index);
         int row = startRow - static_cast<int>(screen.scrolls - startScrolls) + static_cast<int>(offset / 80);
         int column = static_cast<int>(offset % 80) + 1;
+        // Right after text that fills its row the cursor stays on that row, as after any write
+        // that reaches column 80; only the next character goes on to the next row.
+        if (offset > 0 && column == 1 && index == buffer.size()) {
+            --row;
+            column = screenColumns + 1;
+        }
         if (row > screenRows) {   // right after the last cell of the screen
             row = screenRows;
             column = screenColumns + 1;

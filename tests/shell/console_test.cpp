@@ -143,6 +143,16 @@ TEST(LineReader, ACommaMeansRedoFromStart) {
     EXPECT_EQ(screenText(7, 1, 3), "? c");
 }
 
+TEST(LineReader, ALineFillingItsRowEndsOnTheNextRow) {
+    std::deque<std::string> keys(78, "x");
+    keys.push_back("\r");
+    KeyScript script(keys);
+    moveTo(5, 1);
+    EXPECT_EQ(readLine(), std::string(78, 'x'));
+    EXPECT_EQ(screen.row, 6);
+    EXPECT_EQ(screen.column, 1);
+}
+
 TEST(LineReader, LongestLineIs255Characters) {
     std::deque<std::string> keys(300, "x");
     keys.push_back("\r");
