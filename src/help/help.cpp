@@ -10,9 +10,6 @@
 #include "print/printer.h"
 #include "shell/console.h"
 
-static const char* const titleBorder =
-    "* * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *";
-
 namespace {
 struct CloseFile {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -47,15 +44,8 @@ static void nextItemOrFault(std::FILE* file, std::string& item) {
 static void drawTitleBox() {
     setColour(15, 9);
     clearScreen();
-    writeAt(2, 5, titleBorder);
-    for (int row = 3; row <= 21; ++row) {
-        writeAt(row, 5, "*");
-        writeAt(row, 75, "*");
-    }
-    writeAt(22, 5, titleBorder);
-    writeAt(4, 5, "*  QUINTARO");
+    drawStarBox(22);
     writeAt(4, 53, "Instructions and help");
-    writeAt(5, 32, "Version 1.2");
     writeAt(5, 53, "for the pool desk.");
     writeAt(6, 8, "Esc takes you back to the main menu.");
     writeAt(6, 53, "Free to copy & share.");

@@ -241,3 +241,15 @@ void drawNarrowBand() {
     }
     moveTo(9, 13);
 }
+
+void drawStarBox(int lastRow) {
+    const char* border = "* * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *";
+    writeAt(2, 5, border);
+    for (int row = 3; row < lastRow; ++row) {
+        writeAt(row, 5, "*");
+        writeAt(row, 75, "*");
+    }
+    writeAt(lastRow, 5, border);
+    writeAt(4, 5, "*  QUINTARO");
+    writeAt(5, 32, "Version 1.2");
+}

@@ -47,3 +47,6 @@ std::string readLineOnSameLine();
 
 void drawWideBand();
 void drawNarrowBand();
+// The asterisk box of the help title and the exit screen, from row 2 to its last row between
+// columns 5 and 75, with the product title on row 4 and the version on row 5.
+void drawStarBox(int lastRow);

@@ -7,9 +7,6 @@
 #include "report/report.h"
 #include "shell/console.h"
 
-static const char* const borderLine =
-    "* * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *";
-
 void startUp() {
     entryCost = 2;
     topLine = "QUINTARO";
@@ -91,18 +88,11 @@ void wrongPoolType() {
 void exitScreen() {
     setColour(4, 0);
     clearScreen();
-    writeAt(2, 5, borderLine);
-    for (int row = 3; row <= 16; ++row) {
-        writeAt(row, 5, "*");
-        writeAt(row, 75, "*");
-    }
-    writeAt(4, 5, "*  QUINTARO");
+    drawStarBox(17);
     writeAt(4, 53, "A pool for eight teams");
-    writeAt(5, 32, "Version 1.2");
     writeAt(5, 53, "and eleven games.");
     writeAt(6, 5, "*  Your pools stay in their files.");
     writeAt(6, 53, "Thank you for playing!");
-    writeAt(17, 5, borderLine);
     setColour(15, 0);
     moveTo(24, 1);
     throw ProgramEnd{};
