@@ -2,6 +2,8 @@
 // names and points, and a reader for the pool file a session left behind.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
@@ -34,4 +36,12 @@ inline std::unique_ptr<ProgramState> storedPool(const Session& s, const std::str
     auto pool = std::make_unique<ProgramState>();
     if (!readPoolFileBytes(s.file(name), *pool)) return nullptr;
     return pool;
+}
+
+// After the last game both screens clear the panel's header and rows and the command line.
+inline void expectPanelCleared(const Session& s) {
+    EXPECT_EQ(s.row(5, 60), "");
+    EXPECT_EQ(s.row(7, 62), "");
+    EXPECT_EQ(s.row(8, 62), "");
+    EXPECT_EQ(s.row(24), "");
 }

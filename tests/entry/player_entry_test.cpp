@@ -135,10 +135,7 @@ TEST(PlayerEntry, EveryTextAtItsPlace) {
     EXPECT_EQ(s.row(4), "GAME #1        [            ] ?");
     for (int g = 1; g <= 11; ++g) s.line("A");
     EXPECT_EQ(s.row(14), "CHAMPIONSHIP   ALPHA");
-    EXPECT_EQ(s.row(5, 60), "");
-    EXPECT_EQ(s.row(7, 62), "");
-    EXPECT_EQ(s.row(8, 62), "");
-    EXPECT_EQ(s.row(24), "");
+    expectPanelCleared(s);
     EXPECT_TRUE(s.shows(16, 5, "PICK FOR TIE BREAKER [] ? ")) << s.dump();
     s.line("12");
 

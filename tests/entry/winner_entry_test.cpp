@@ -37,10 +37,7 @@ TEST(WinnerEntry, EveryTextAtItsPlace) {
     EXPECT_EQ(s.row(4), "    WINNER GAME #2       [] => ?");
     for (int g = 2; g <= 11; ++g) s.line("A");
     EXPECT_EQ(s.row(13), "    WINNER CHAMPIONSHIP  => BRAVO");
-    EXPECT_EQ(s.row(5, 60), "");
-    EXPECT_EQ(s.row(7, 62), "");
-    EXPECT_EQ(s.row(8, 62), "");
-    EXPECT_EQ(s.row(24), "");
+    expectPanelCleared(s);
     EXPECT_TRUE(s.shows(18, 6, "Total Points Scored in Championship Game [] => ? ")) << s.dump();
     s.line("57");
     EXPECT_TRUE(s.shows(23, 3, "DO YOU WISH TO CHANGE ANY WINNERS ENTERED FOR CUP [y/n]? ")) << s.dump();
