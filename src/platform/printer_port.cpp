@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "shell/console.h"
+#include "platform/control_flow.h"
 
 static int portHandle = -1;
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/safe_file.h"
 #include "pool/pool.h"
 #include "shell/console.h"
 #include "shell/main_menu.h"
@@ -224,100 +225,6 @@ void loadPool() {
 
 // --- Save ---------------------------------------------------------------------------------------
 
-static bool writeAll(int handle, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t written = ::write(handle, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return false;
-        if (written == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-static std::string folderOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
-// The file a save replaces: the pool name itself or, when that is a symbolic link, the file the
-// links lead to (which need not exist yet), so that the link survives. 0 or the error number.
-static int saveTarget(const std::string& name, std::string& target) {
-    target = name;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat info {};
-        if (::lstat(target.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
-        if (!S_ISLNK(info.st_mode)) return 0;
-        std::vector<char> link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 256);
-        ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
-        if (length < 0) return errno;
-        if (static_cast<std::size_t>(length) >= link.size()) return ENAMETOOLONG;
-        std::string next(link.data(), static_cast<std::size_t>(length));
-        target = next[0] == '/' ? next : folderOf(target) + next;
-    }
-    return ELOOP;
-}
-
-// A temporary file of our own beside the target; the mode given is narrowed by the umask as for
-// any new file.
-static int createTemporary(const std::string& folder, std::string& temporary) {
-    auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = folder + ".quintaro-" + std::to_string(::getpid()) + "-" +
-                    std::to_string((ticks + attempt * 7919) % 1000000007) + ".tmp";
-        int handle = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (handle >= 0 || errno != EEXIST) return handle;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-struct SaveFault {
-    int error;
-    bool oldFileKept;
-};
-
-// Writes the new file beside the old one and renames it over, so a failed save never destroys
-// the previous pool. 0 on success.
-static SaveFault replaceFile(const std::string& name, const std::string& bytes) {
-    std::string target;
-    if (int error = saveTarget(name, target)) return {error, true};
-    struct stat old {};
-    bool oldExists = ::stat(target.c_str(), &old) == 0;
-    if (oldExists && !S_ISREG(old.st_mode)) return {S_ISDIR(old.st_mode) ? EISDIR : EINVAL, true};
-    // A file the user may not write stays as it is, as it would for a save in place.
-    if (oldExists && ::access(target.c_str(), W_OK) != 0) return {errno, true};
-
-    std::string folder = folderOf(target);
-    std::string temporary;
-    int handle = createTemporary(folder, temporary);
-    if (handle < 0) return {errno, true};
-    auto fail = [&](int error, bool open) {
-        if (open) ::close(handle);
-        ::unlink(temporary.c_str());
-        return SaveFault{error, true};
-    };
-    if (oldExists && ::fchmod(handle, old.st_mode & 07777) != 0) return fail(errno, true);
-    if (!writeAll(handle, bytes)) return fail(errno, true);
-    if (::fsync(handle) != 0) return fail(errno, true);
-    if (::close(handle) != 0) return fail(errno, false);
-    if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno, false);
-
-    // The rename reaches the disk only with its folder. A folder we may not open for reading, or
-    // a file system without this sync, is as far as we can go.
-    int directory = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        int error = ::fsync(directory) == 0 ? 0 : errno;
-        ::close(directory);
-        if (error != 0 && error != EINVAL && error != EROFS) return {error, false};
-    }
-    return {0, true};
-}
-
 void savePool() {
     setColour(15, 0);
     clearScreen();
@@ -325,7 +232,7 @@ void savePool() {
     writeAt(24, 28, "WRITING POOL DATA TO DISK!");
 
     std::string bytes = poolFileBytes();
-    SaveFault fault = replaceFile(poolName, bytes);
+    ReplaceFault fault = replaceFileSafely(poolName, bytes);
     if (fault.error != 0) {
         // The cache never names a file that does not hold the pool. A cache still naming the
         // pool loaded before a new one was started is dropped: a command on that name would

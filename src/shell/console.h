@@ -3,21 +3,12 @@
 // ways a command ends: back to the main menu, or a run-time error for the recovery screen.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "platform/control_flow.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-
-// Thrown from deep inside a command to end it; the main loop catches it and draws the menu.
-struct BackToMainMenu {};
-// Thrown by the exit screen; the main loop ends the run.
-struct ProgramEnd {};
-// A printer or help-file fault, handed to the recovery screen in force.
-struct RunTimeError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 constexpr int longestTypedLine = 255;
 
