@@ -1,53 +1,21 @@
 #include "entry/bracket.h"
 
 #include <algorithm>
-#include <array>
 #include <stdexcept>
 
 #include "pool/pool.h"
 #include "shell/console.h"
 
 namespace {
-constexpr BracketCandidate entrant1(int game) { return {CandidateFrom::entrant1, game}; }
-constexpr BracketCandidate entrant2(int game) { return {CandidateFrom::entrant2, game}; }
-constexpr BracketCandidate loserSlot(int slot) { return {CandidateFrom::loserSlot, slot}; }
-constexpr BracketCandidate resultOfGame(int game) { return {CandidateFrom::resultOfGame, game}; }
-
-constexpr std::array<BracketGame, bracketGames> bracketRows{{
-    {"GAME #1", entrant1(1), entrant2(1)},
-    {"GAME #2", entrant1(2), entrant2(2)},
-    {"GAME #3", entrant1(3), entrant2(3)},
-    {"GAME #4", entrant1(4), entrant2(4)},
-    {"CONS #1", loserSlot(1), loserSlot(2)},
-    {"GAME #5", resultOfGame(1), resultOfGame(2)},
-    {"CONS #2", loserSlot(3), loserSlot(4)},
-    {"GAME #6", resultOfGame(3), resultOfGame(4)},
-    {"CONS CHAMP", resultOfGame(5), resultOfGame(7)},
-    {"3rd PLACE", loserSlot(5), loserSlot(6)},
-    {"CHAMPIONSHIP", resultOfGame(6), resultOfGame(8)},
-}};
-
-std::string candidateText(BracketCandidate candidate, ResultSource source) {
+std::string candidateText(int game, BracketCandidate candidate, ResultSource source) {
     switch (candidate.from) {
-    case CandidateFrom::entrant1: return gameEntrants(candidate.number, 1);
-    case CandidateFrom::entrant2: return gameEntrants(candidate.number, 2);
-    case CandidateFrom::loserSlot: return gameLosers[candidate.number];
-    case CandidateFrom::resultOfGame: return resultOf(candidate.number, source);
+    case CandidateFrom::entrant: return gameEntrants(game, candidate.number);
+    case CandidateFrom::loserOf: return gameLosers[loserSlotOf(candidate.number)];
+    case CandidateFrom::winnerOf: return resultOf(candidate.number, source);
     }
     return "";
 }
-
-// A result that is neither team (a team renamed since) leaves the slot as it was.
-void takeLoser(int slot, const std::string& result, const std::string& first, const std::string& second) {
-    if (result == first) gameLosers[slot] = second;
-    if (result == second) gameLosers[slot] = first;
-}
 }  // namespace
-
-const BracketGame& bracketTable(int game) {
-    if (game < 1 || game > bracketGames) throw std::out_of_range("no game " + std::to_string(game) + " in the bracket");
-    return bracketRows[static_cast<std::size_t>(game - 1)];
-}
 
 std::string& resultOf(int game, ResultSource source) {
     return source.player == 0 ? gameTable(game, winnerColumn) : playerTable(source.player, game);
@@ -56,17 +24,17 @@ std::string& resultOf(int game, ResultSource source) {
 std::pair<std::string, std::string> candidatesFor(int game, ResultSource source) {
     if (game < 1 || game > bracketGames) return {};
     const BracketGame& row = bracketTable(game);
-    return {candidateText(row.a, source), candidateText(row.b, source)};
+    return {candidateText(game, row.a, source), candidateText(game, row.b, source)};
 }
 
+// A result that is neither candidate (a team renamed since) leaves the slot as it was.
 void updateGameLosers(int game, ResultSource source) {
-    if (game >= 1 && game <= 4) {
-        takeLoser(game, resultOf(game, source), gameEntrants(game, 1), gameEntrants(game, 2));
-    } else if (game == 6) {
-        takeLoser(5, resultOf(6, source), resultOf(1, source), resultOf(2, source));
-    } else if (game == 8) {
-        takeLoser(6, resultOf(8, source), resultOf(3, source), resultOf(4, source));
-    }
+    int slot = game >= 1 && game <= bracketGames ? loserSlotOf(game) : 0;
+    if (slot == 0) return;
+    auto [first, second] = candidatesFor(game, source);
+    const std::string& result = resultOf(game, source);
+    if (result == first) gameLosers[slot] = second;
+    if (result == second) gameLosers[slot] = first;
 }
 
 void candidatePanel(int game, ResultSource source) {

@@ -1,4 +1,4 @@
-// The bracket of eleven games and its candidate rules, the A/B selection prompt with its panel,
+// The candidates the bracket table gives on one pool's results, the A/B selection prompt with its panel,
 // and the two screens that use them: player entry (C) and winner entry (G). The bracket reads
 // results from one source at a time and keeps the losers it has seen in gameLosers, which both
 // screens share for the whole run and never clear.
@@ -7,20 +7,7 @@
 #include <string>
 #include <utility>
 
-constexpr int bracketGames = 11;
-
-// Where a candidate of a game comes from.
-enum class CandidateFrom { entrant1, entrant2, loserSlot, resultOfGame };
-struct BracketCandidate {
-    CandidateFrom from;
-    int number;   // the game of an entrant or of a result, or the slot of gameLosers
-};
-struct BracketGame {
-    const char* defaultName;
-    BracketCandidate a, b;
-};
-// The fixed bracket, games 1 to 11; the same for every pool.
-const BracketGame& bracketTable(int game);
+#include "pool/bracket_table.h"
 
 // The results that feed later games: one player's picks, or the real winners.
 struct ResultSource {

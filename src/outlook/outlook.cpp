@@ -106,24 +106,6 @@ private:
     std::map<std::string, int> numbers;
 };
 
-constexpr int bracketGames = 11;
-enum class Takes { winner, loser };
-struct Feed {
-    Takes takes;
-    int game;
-};
-// Where games 5 to 11 take their two candidates from.
-const Feed feeds[bracketGames + 1][2] = {
-    {}, {}, {}, {}, {},
-    {{Takes::loser, 1}, {Takes::loser, 2}},     // 5
-    {{Takes::winner, 1}, {Takes::winner, 2}},   // 6
-    {{Takes::loser, 3}, {Takes::loser, 4}},     // 7
-    {{Takes::winner, 3}, {Takes::winner, 4}},   // 8
-    {{Takes::winner, 5}, {Takes::winner, 7}},   // 9
-    {{Takes::loser, 6}, {Takes::loser, 8}},     // 10
-    {{Takes::winner, 6}, {Takes::winner, 8}},   // 11
-};
-
 // Sorting these puts the greatest ranking value first, equal values together in slot order.
 std::uint64_t placeKey(float rankingValue, int player) {
     auto bits = std::bit_cast<std::uint32_t>(rankingValue + 0.0f);   // -0 ranks as 0
@@ -152,9 +134,10 @@ PoolOutlook calculateOutlook(const ProgramState& pool) {
         if (n >= static_cast<int>(scoredAs.size())) scoredAs.push_back(scoredNumber(firstCharacters(name, 12)));
         return n;
     };
-    int entrant[5][2];
-    for (int g = 1; g <= 4; ++g)
-        for (int k = 0; k < 2; ++k) entrant[g][k] = team(pool.gameEntrants(g, k + 1));
+    int entrant[bracketGames + 1][3] = {};
+    for (int g = 1; g <= bracketGames; ++g)
+        if (takesEntrants(g))
+            for (int k = 1; k <= 2; ++k) entrant[g][k] = team(pool.gameEntrants(g, k));
     int realWinner[bracketGames + 1] = {};
     bool decided[bracketGames + 1] = {};
     int undecided = 0;
@@ -198,15 +181,16 @@ PoolOutlook calculateOutlook(const ProgramState& pool) {
         int winner[bracketGames + 1] = {}, loser[bracketGames + 1] = {};
         unsigned side = outcome;
         for (int g = 1; g <= bracketEnd; ++g) {
-            int a, b;
-            if (g <= 4) {
-                a = entrant[g][0];
-                b = entrant[g][1];
-            } else {
-                auto from = [&](const Feed& f) { return f.takes == Takes::winner ? winner[f.game] : loser[f.game]; };
-                a = from(feeds[g][0]);
-                b = from(feeds[g][1]);
-            }
+            auto from = [&](BracketCandidate c) {
+                switch (c.from) {
+                case CandidateFrom::entrant: return entrant[g][c.number];
+                case CandidateFrom::winnerOf: return winner[c.number];
+                case CandidateFrom::loserOf: return loser[c.number];
+                }
+                return 0;
+            };
+            const BracketGame& row = bracketTable(g);
+            int a = from(row.a), b = from(row.b);
             if (!decided[g]) {
                 bool sideB = side & 1u;
                 side >>= 1;

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "pool/bracket_table.h"
+
 // A table indexed from 1, as every table of the program is; index 0 does not exist.
 template <typename T, int Size>
 class Table {
@@ -66,7 +68,7 @@ struct ProgramState {
     std::string printerType;
 
     // Working values of the run, never stored.
-    Table<std::string, 6> gameLosers;
+    Table<std::string, loserSlots> gameLosers;
     Table<float, maxPlayers> rankOrder;
     std::string poolName;
     std::string loadedPoolName;
@@ -107,7 +109,7 @@ extern Grid<std::string, maxGames, 4>& gameTable;
 extern Grid<std::string, maxGames, 16>& gameEntrants;
 extern Grid<std::string, maxPlayers, playerFields>& playerTable;
 extern std::string& printerType;
-extern Table<std::string, 6>& gameLosers;
+extern Table<std::string, loserSlots>& gameLosers;
 extern Table<float, maxPlayers>& rankOrder;
 extern std::string& poolName;
 extern std::string& loadedPoolName;

@@ -48,18 +48,14 @@ void openEditor() {
 }
 
 void applyDefaultGameNames() {
-    static const char* const names[] = {"GAME #1", "GAME #2", "GAME #3",    "GAME #4",
-                                        "CONS #1", "GAME #5", "CONS #2",    "GAME #6",
-                                        "CONS CHAMP", "3rd PLACE", "CHAMPIONSHIP"};
-    gameCount = 11;
-    for (int g = 1; g <= 11; ++g)
-        if (gameTable(g, nameColumn).empty()) gameTable(g, nameColumn) = names[g - 1];
+    gameCount = bracketGames;
+    for (int g = 1; g <= bracketGames; ++g)
+        if (gameTable(g, nameColumn).empty()) gameTable(g, nameColumn) = bracketTable(g).defaultName;
 }
 
 static void applyDefaultPointValue(int g) {
-    static const char* const points[] = {"1", "1", "1", "1", "2", "3", "2", "3", "4", "5", "6"};
-    if (g <= 11 && !(numericValue(gameTable(g, pointsColumn)) > 0))
-        gameTable(g, pointsColumn) = points[g - 1];
+    if (g <= bracketGames && !(numericValue(gameTable(g, pointsColumn)) > 0))
+        gameTable(g, pointsColumn) = bracketTable(g).defaultPoints;
 }
 
 static bool isDeleteWord(const std::string& answer) { return answer == "DELETE" || answer == "delete"; }
@@ -87,7 +83,7 @@ static void editGame(int g, int& teamCounter) {
     inputLine = readLine();
     if (numericValue(inputLine) > 0) gameTable(g, pointsColumn) = inputLine;
 
-    if (g > 4) return;
+    if (!takesEntrants(g)) return;
     writeAt(7, 3, "ENTER THE TEAM NAMES COMPETING IN GAME #");
     writeNumber(static_cast<float>(g));
     writeText("[" + gameTable(g, nameColumn) + "]");

@@ -40,16 +40,15 @@ void addPlayer(ProgramState& pool, int slot, const std::string& name, std::vecto
 std::pair<std::string, std::string> bracketCandidates(const ProgramState& pool, int game,
                                                       const std::vector<std::string>& winner,
                                                       const std::vector<std::string>& loser) {
-    switch (game) {
-    case 1: case 2: case 3: case 4: return {pool.gameEntrants(game, 1), pool.gameEntrants(game, 2)};
-    case 5: return {loser[1], loser[2]};
-    case 6: return {winner[1], winner[2]};
-    case 7: return {loser[3], loser[4]};
-    case 8: return {winner[3], winner[4]};
-    case 9: return {winner[5], winner[7]};
-    case 10: return {loser[6], loser[8]};
-    default: return {winner[6], winner[8]};
-    }
+    auto text = [&](BracketCandidate c) -> std::string {
+        switch (c.from) {
+        case CandidateFrom::entrant: return pool.gameEntrants(game, c.number);
+        case CandidateFrom::winnerOf: return winner[c.number];
+        case CandidateFrom::loserOf: return loser[c.number];
+        }
+        return "";
+    };
+    return {text(bracketTable(game).a), text(bracketTable(game).b)};
 }
 
 // Calls visit with the winner of every game, once per outcome.
