@@ -6,21 +6,15 @@
 
 #include "pool/pool.h"
 
-static bool sameStoredPool(const ProgramState& a, const ProgramState& b) {
-    return a.teamCount == b.teamCount && a.gameCount == b.gameCount && a.poolText == b.poolText &&
-           a.gameTable == b.gameTable && a.gameEntrants == b.gameEntrants &&
-           a.playerTable == b.playerTable && a.printerType == b.printerType;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static ProgramState first, second;
+    static StoredPool first, second;
     std::string bytes(reinterpret_cast<const char*>(data), size);
-    first = ProgramState{};
+    first = StoredPool{};
     if (!readPoolFileBytes(bytes, first)) return 0;
     std::string written = poolFileBytes(first);
-    second = ProgramState{};
+    second = StoredPool{};
     if (!readPoolFileBytes(written, second)) std::abort();
-    if (!sameStoredPool(first, second)) std::abort();
+    if (!(first == second)) std::abort();
     if (poolFileBytes(second) != written) std::abort();
     return 0;
 }

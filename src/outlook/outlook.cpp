@@ -8,48 +8,41 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sys/stat.h>
 
 #include "platform/cp437.h"
 #include "shell/console.h"
 
-constexpr int poolKindSlot = 17, costSlot = 23;
-
 // --- Reading the pool file ----------------------------------------------------------------------
 
-void readPoolFileReadOnly(const std::string& path, ProgramState& into) {
+void readPoolFileReadOnly(const std::string& path, StoredPool& into) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         if (errno == ENOENT) throw PoolFileRefused("no such pool file");
         throw PoolFileRefused(std::strerror(errno));
     }
     if (!S_ISREG(info.st_mode)) throw PoolFileRefused("not a pool file (not a regular file)");
-    // The program counts a file under 100 bytes as absent.
-    if (info.st_size < 100) throw PoolFileRefused("not a pool file (shorter than 100 bytes)");
+    // The program counts a short file as absent.
+    if (static_cast<float>(info.st_size) < shortestPoolFile)
+        throw PoolFileRefused("not a pool file (shorter than 100 bytes)");
 
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw PoolFileRefused(std::string("cannot be read: ") + std::strerror(errno));
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) throw PoolFileRefused("cannot be read");
-
+    std::string bytes;
+    if (int error = readPoolFileLines(path, bytes)) throw PoolFileRefused(std::string("cannot be read: ") + std::strerror(error));
     if (!readPoolFileBytes(bytes, into))
         throw PoolFileRefused("not a whole pool file (2778 lines with a game count of 0 to 16)");
-    if (numericValue(into.poolText[poolKindSlot]) != 2)
-        throw PoolFileRefused("not a pool of this kind (its pool kind is not 2)");
+    if (!isPoolOfThisKind(into)) throw PoolFileRefused("not a pool of this kind (its pool kind is not 2)");
 }
 
 // --- Scores -------------------------------------------------------------------------------------
 
-int listedPlayers(const ProgramState& pool) {
+int listedPlayers(const StoredPool& pool) {
     int players = 0;
     while (players < maxPlayers && !pool.playerTable(players + 1, nameField).empty()) ++players;
     return players;
 }
 
-static float pointValue(const ProgramState& pool, int game) {
+static float pointValue(const StoredPool& pool, int game) {
     return numericValue(pool.gameTable(game, pointsColumn));
 }
 
@@ -57,7 +50,7 @@ static float pointValue(const ProgramState& pool, int game) {
 // the seven digits of the text cannot hold, so each step goes through the text form too.
 static float addToTotal(float total, float points) { return numericValue(numberText(total + points)); }
 
-float totalForCorrectGames(const ProgramState& pool, unsigned correctGames) {
+float totalForCorrectGames(const StoredPool& pool, unsigned correctGames) {
     float total = 0;
     for (int g = 1; g <= static_cast<int>(pool.gameCount); ++g)
         if (correctGames & (1u << (g - 1))) total = addToTotal(total, pointValue(pool, g));
@@ -70,7 +63,7 @@ namespace {
 // than the enumeration itself.
 class TotalsByCorrectGames {
 public:
-    explicit TotalsByCorrectGames(const ProgramState& pool) : games(static_cast<int>(pool.gameCount)) {
+    explicit TotalsByCorrectGames(const StoredPool& pool) : games(static_cast<int>(pool.gameCount)) {
         for (int g = 1; g <= games; ++g) points.push_back(pointValue(pool, g));
         totals.assign(std::size_t{1} << games, 0);
         known.assign(totals.size(), false);
@@ -115,13 +108,13 @@ std::uint64_t placeKey(float rankingValue, int player) {
 
 }  // namespace
 
-PoolOutlook calculateOutlook(const ProgramState& pool) {
+PoolOutlook calculateOutlook(const StoredPool& pool) {
     PoolOutlook outlook;
     const int games = static_cast<int>(pool.gameCount);
     const int bracketEnd = std::min(games, bracketGames);
     const int players = listedPlayers(pool);
     outlook.players = players;
-    const std::string& cost = pool.poolText[costSlot];
+    const std::string& cost = pool.cost();
     outlook.entryCost = cost.empty() ? 2 : numericValue(cost);
     outlook.pot = static_cast<float>(players) * outlook.entryCost;
 
@@ -265,7 +258,7 @@ static const char* const columnNames[] = {"player",     "name",        "points",
                                           "best_place", "worst_place", "wins_alone", "wins_shared"};
 
 // The fields of one row, names and picks still in code page 437.
-static std::vector<std::string> rowFields(const ProgramState& pool, const PlayerOutlook& row, bool withPicks) {
+static std::vector<std::string> rowFields(const StoredPool& pool, const PlayerOutlook& row, bool withPicks) {
     std::vector<std::string> fields = {
         std::to_string(row.player),     pool.playerTable(row.player, nameField),
         plainDecimal(row.points),       plainDecimal(row.maxPoints),
@@ -276,7 +269,7 @@ static std::vector<std::string> rowFields(const ProgramState& pool, const Player
     return fields;
 }
 
-static std::vector<std::string> headerFields(const ProgramState& pool, bool withPicks) {
+static std::vector<std::string> headerFields(const StoredPool& pool, bool withPicks) {
     std::vector<std::string> fields(std::begin(columnNames), std::end(columnNames));
     if (withPicks)
         for (int g = 1; g <= static_cast<int>(pool.gameCount); ++g) fields.push_back("pick_" + std::to_string(g));
@@ -285,7 +278,7 @@ static std::vector<std::string> headerFields(const ProgramState& pool, bool with
 
 static bool isTextColumn(std::size_t column) { return column == 1 || column >= std::size(columnNames); }
 
-std::string outlookTable(const ProgramState& pool, const PoolOutlook& outlook, bool withPicks) {
+std::string outlookTable(const StoredPool& pool, const PoolOutlook& outlook, bool withPicks) {
     std::vector<std::vector<std::string>> lines = {headerFields(pool, withPicks)};
     for (const PlayerOutlook& row : outlook.rows) lines.push_back(rowFields(pool, row, withPicks));
     // Widths in characters of code page 437, one byte each, before the conversion for the terminal.
@@ -322,7 +315,7 @@ static std::string csvField(const std::string& text) {
     return quoted + "\"";
 }
 
-std::string outlookCsv(const ProgramState& pool, const PoolOutlook& outlook, bool withPicks) {
+std::string outlookCsv(const StoredPool& pool, const PoolOutlook& outlook, bool withPicks) {
     auto csvLine = [](const std::vector<std::string>& fields) {
         std::string line;
         for (std::size_t c = 0; c < fields.size(); ++c) {
@@ -355,7 +348,7 @@ static std::string jsonString(const std::string& cp437) {
 
 static std::string jsonNumber(float value) { return std::isfinite(value) ? plainDecimal(value) : "null"; }
 
-std::string outlookJson(const ProgramState& pool, const PoolOutlook& outlook, bool withPicks) {
+std::string outlookJson(const StoredPool& pool, const PoolOutlook& outlook, bool withPicks) {
     std::string out = "{\n";
     out += "  \"outcomes\": " + std::to_string(outlook.outcomes) + ",\n";
     out += "  \"players\": " + std::to_string(outlook.players) + ",\n";

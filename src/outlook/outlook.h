@@ -16,7 +16,7 @@ struct PoolFileRefused : std::runtime_error {
 
 // Reads the pool file into a state of its own, with the program's tests: present, 100 bytes or
 // more, a whole pool, pool kind 2. Throws PoolFileRefused otherwise.
-void readPoolFileReadOnly(const std::string& path, ProgramState& into);
+void readPoolFileReadOnly(const std::string& path, StoredPool& into);
 
 struct PlayerOutlook {
     int player = 0;   // slot number
@@ -34,15 +34,15 @@ struct PoolOutlook {
 };
 
 // The players the program's lists show: slots 1, 2, ... up to the first empty name.
-int listedPlayers(const ProgramState& pool);
+int listedPlayers(const StoredPool& pool);
 // The total the score calculation stores for these correct games (bit g-1 for game g), as a
 // number: each game's point value added in game order, the total kept as text in between.
-float totalForCorrectGames(const ProgramState& pool, unsigned correctGames);
-PoolOutlook calculateOutlook(const ProgramState& pool);
+float totalForCorrectGames(const StoredPool& pool, unsigned correctGames);
+PoolOutlook calculateOutlook(const StoredPool& pool);
 
 // A number for scripts: 7.5, 0.5, -2, 12345678; no leading blank, no exponent.
 std::string plainDecimal(float value);
 
-std::string outlookTable(const ProgramState& pool, const PoolOutlook& outlook, bool withPicks);
-std::string outlookCsv(const ProgramState& pool, const PoolOutlook& outlook, bool withPicks);
-std::string outlookJson(const ProgramState& pool, const PoolOutlook& outlook, bool withPicks);
+std::string outlookTable(const StoredPool& pool, const PoolOutlook& outlook, bool withPicks);
+std::string outlookCsv(const StoredPool& pool, const PoolOutlook& outlook, bool withPicks);
+std::string outlookJson(const StoredPool& pool, const PoolOutlook& outlook, bool withPicks);

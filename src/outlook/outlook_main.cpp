@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     if (files.empty()) return wrongUsage("no pool file named");
     if (files.size() > 1) return wrongUsage("one pool file at a time");
 
-    auto pool = std::make_unique<ProgramState>();
+    auto pool = std::make_unique<StoredPool>();
     try {
         readPoolFileReadOnly(files[0], *pool);
     } catch (const PoolFileRefused& refusal) {

@@ -12,7 +12,6 @@
 #include "platform/safe_file.h"
 #include "pool/pool.h"
 #include "shell/console.h"
-#include "shell/main_menu.h"
 
 // --- Items and layout ---------------------------------------------------------------------------
 
@@ -54,7 +53,7 @@ static void addTextItem(std::string& out, const std::string& text) {
     out += "\"\r\n";
 }
 
-std::string poolFileBytes(const ProgramState& from) {
+std::string poolFileBytes(const StoredPool& from) {
     std::string out;
     out.reserve(16384);
     addNumberItem(out, from.teamCount);
@@ -101,7 +100,7 @@ static std::string textItem(std::string_view line) {
     return last == std::string_view::npos ? "" : std::string(line.substr(0, last + 1));
 }
 
-bool readPoolFileBytes(const std::string& bytes, ProgramState& into) {
+bool readPoolFileBytes(const std::string& bytes, StoredPool& into) {
     std::vector<std::string_view> lines = splitLines(bytes, poolFileLines);
     if (lines.size() < static_cast<std::size_t>(poolFileLines)) return false;
     float games = numericValue(textItem(lines[24]));
@@ -121,15 +120,7 @@ bool readPoolFileBytes(const std::string& bytes, ProgramState& into) {
     return true;
 }
 
-static void copyStoredPool(const ProgramState& from) {
-    teamCount = from.teamCount;
-    poolText = from.poolText;
-    gameCount = from.gameCount;
-    gameTable = from.gameTable;
-    gameEntrants = from.gameEntrants;
-    playerTable = from.playerTable;
-    printerType = from.printerType;
-}
+bool isPoolOfThisKind(const StoredPool& pool) { return numericValue(pool.kind()) == 2; }
 
 // --- Size test and load -------------------------------------------------------------------------
 
@@ -143,12 +134,10 @@ void fileSize(const std::string& name) {
     poolFileSize = measured && S_ISREG(info.st_mode) ? static_cast<float>(info.st_size) : 0;
 }
 
-// Reads up to the end of the last line of the layout: whatever follows it is never used, and a
-// huge file that is no pool should not fill the memory. The program's own files stay far below
-// the limit; a file that reaches it before its last line reads as no pool (nothing at all).
-// Returns 0 or the error number.
+// Whatever follows the last line of the layout is never used, and a huge file that is no pool
+// should not fill the memory. The program's own files stay far below the limit.
 constexpr std::size_t longestPoolFile = 64u << 20;
-static int readPoolLines(const std::string& name, std::string& bytes) {
+int readPoolFileLines(const std::string& name, std::string& bytes) {
     int handle = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (handle < 0) return errno;
     char buffer[65536];
@@ -191,7 +180,7 @@ void loadPool() {
         return;
     }
     fileSize(poolName);
-    if (poolFileSize < 100) {
+    if (poolFileSize < shortestPoolFile) {
         poolName.clear();
         writeAt(18, 27, "NO FILE OF THAT NAME FOUND!");
         writeAt(20, 25, "Push the enter key to continue");
@@ -204,15 +193,15 @@ void loadPool() {
     writeAt(24, 30, "READING IN POOL DATA!");
 
     std::string bytes;
-    if (int error = readPoolLines(poolName, bytes)) {
+    if (int error = readPoolFileLines(poolName, bytes)) {
         std::string name = poolName;
         poolName.clear();
         poolFileTrouble("THE POOL FILE COULD NOT BE READ!", "The pool in memory is as it was.", name, error);
     }
     // Read into a scratch copy: a file that is not a whole pool leaves memory and cache as they were.
-    static ProgramState scratch;
+    static StoredPool scratch;
     if (!readPoolFileBytes(bytes, scratch)) wrongPoolType();
-    copyStoredPool(scratch);
+    static_cast<StoredPool&>(state) = scratch;
 
     setColour(15, 0);
     writeAt(24, 30, std::string(21, ' '));
@@ -254,19 +243,34 @@ void savePool() {
 
 // --- The pool prompt ----------------------------------------------------------------------------
 
-void selectPool(PoolPrompt variant) {
+void answerPoolPrompt(PoolPrompt variant) {
     inputLine = readLine();
     if (variant == PoolPrompt::playerEntry && inputLine.empty()) inputLine = poolName;
     if (inputLine.empty() && poolName.empty()) throw BackToMainMenu{};
     upperCaseInput();
     if (!inputLine.empty()) poolName = inputLine;
+}
+
+void selectPool(PoolPrompt variant) {
+    answerPoolPrompt(variant);
     if (!inputLine.empty() || variant == PoolPrompt::printMenu) loadPool();
     if (variant == PoolPrompt::modify) {
+        // M tests the file itself, even for the pool in memory.
         fileSize(poolName);
-        if (poolFileSize < 100) wrongPoolType();
+        if (poolFileSize < shortestPoolFile) wrongPoolType();
         if (!inputLine.empty()) loadPool();
-    } else if (poolFileSize < 100) {
-        wrongPoolType();
     }
-    if (numericValue(poolKind) != 2) wrongPoolType();
+    requirePoolOfThisKind();
+}
+
+void requirePoolOfThisKind() {
+    if (poolFileSize < shortestPoolFile || !isPoolOfThisKind(state)) wrongPoolType();
+}
+
+void wrongPoolType() {
+    drawNarrowBand();
+    writeText("WRONG TYPE OF POOL!  try again! ");
+    readLine();   // whatever is typed is ignored
+    poolName.clear();
+    throw BackToMainMenu{};
 }

@@ -2,7 +2,6 @@
 
 #include "pool/pool.h"
 #include "shell/console.h"
-#include "shell/main_menu.h"
 
 static const char* const defaultTieBreaker = "Total Points Scored in Championship Game";
 
@@ -42,7 +41,7 @@ void modifyPool() {
 void openEditor() {
     for (;;) {
         clearScreen();
-        if (numericValue(poolKind) != 2) wrongPoolType();
+        if (!isPoolOfThisKind(state)) wrongPoolType();
         gameEditor();
     }
 }

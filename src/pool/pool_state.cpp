@@ -1,16 +1,16 @@
-#include "pool/pool.h"
+#include "pool/pool_state.h"
 
 ProgramState state;
 
 float& teamCount = state.teamCount;
 Table<std::string, poolTextSlots>& poolText = state.poolText;
-std::string& poolKind = state.poolText[17];
+std::string& poolKind = state.poolText[poolKindSlot];
 std::string& tieBreakerQuestion = state.poolText[18];
 std::string& tieBreakerResult = state.poolText[19];
 std::string& bottomLine1 = state.poolText[20];
 std::string& bottomLine2 = state.poolText[21];
 std::string& storedTopLine = state.poolText[22];
-std::string& costText = state.poolText[23];
+std::string& costText = state.poolText[costSlot];
 float& gameCount = state.gameCount;
 Grid<std::string, maxGames, 4>& gameTable = state.gameTable;
 Grid<std::string, maxGames, 16>& gameEntrants = state.gameEntrants;

@@ -3,7 +3,6 @@
 #include "pool/pool.h"
 #include "report/report.h"
 #include "shell/console.h"
-#include "shell/main_menu.h"
 
 // Game g owns columns 4g + 16 to 4g + 18, the guess and the total the two groups after the last
 // game. Up to 13 games fit in 80 columns; a pool with more moves every group left by 4 columns
@@ -71,16 +70,13 @@ void selectionsFlow() {
     writeAt(7, 25, "DISPLAY ALL PLAYER'S SELECTIONS");
     endLine();
     writeAt(9, 7, "FOR WHICH POOL [" + poolName + "] => ");
-    inputLine = readLine();
-    if (inputLine.empty() && poolName.empty()) throw BackToMainMenu{};
-    upperCaseInput();
-    if (!inputLine.empty()) poolName = inputLine;
+    answerPoolPrompt();
     moveTo(10, 15);
     if (!inputLine.empty()) {
         writeText("Reading in pool data");
         loadPool();
     }
-    if (poolFileSize < 100 || numericValue(poolKind) != 2) wrongPoolType();
+    requirePoolOfThisKind();
 
     writeAt(10, 15, "List scores by name (N) OR point value (P)");
     std::string answer = readLine();

@@ -4,7 +4,6 @@
 #include "print/printer.h"
 #include "report/report.h"
 #include "shell/console.h"
-#include "shell/main_menu.h"
 
 static bool printing() { return standingsToPrinter == 1; }
 
@@ -76,16 +75,13 @@ void standingsFlow() {
         // From the print menu the pool is the one that menu chose.
         drawNarrowBand();
         writeAt(9, 6, "WINNERS FOR WHICH POOL NAME [" + poolName + "] => ");
-        inputLine = readLine();
-        if (inputLine.empty() && poolName.empty()) throw BackToMainMenu{};
-        upperCaseInput();
-        if (!inputLine.empty()) poolName = inputLine;
+        answerPoolPrompt();
     }
     drawNarrowBand();
     writeAt(8, 15, "POINTS AWARDED FOR => " + poolName);
     endLine();
     if (!inputLine.empty()) loadPool();
-    if (poolFileSize < 100 || numericValue(poolKind) != 2) wrongPoolType();
+    requirePoolOfThisKind();
 
     calculateScores();
 

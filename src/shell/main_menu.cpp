@@ -77,14 +77,6 @@ void showMainMenu() {
     }
 }
 
-void wrongPoolType() {
-    drawNarrowBand();
-    writeText("WRONG TYPE OF POOL!  try again! ");
-    readLine();   // whatever is typed is ignored
-    poolName.clear();
-    throw BackToMainMenu{};
-}
-
 void exitScreen() {
     setColour(4, 0);
     clearScreen();

@@ -1,4 +1,4 @@
-// Start-up, the main menu with its dispatch, the wrong-pool screen and the exit screen. The main
+// Start-up, the main menu with its dispatch and the exit screen. The main
 // loop is the one place that catches the end of a command and hands run-time errors to the
 // recovery screen in force.
 #pragma once
@@ -7,7 +7,5 @@
 void startUp();
 // Draws the menu and runs one command.
 void showMainMenu();
-// The screen for a file that is not a pool of this program; ends the command.
-[[noreturn]] void wrongPoolType();
 // Draws the closing box and ends the run (throws ProgramEnd to the main loop).
 [[noreturn]] void exitScreen();

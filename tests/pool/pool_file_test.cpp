@@ -42,14 +42,9 @@ void fillEveryCell() {
     printerType = "IBM";
 }
 
-void expectSameStoredPool(const ProgramState& a, const ProgramState& b) {
-    EXPECT_EQ(a.teamCount, b.teamCount);
-    EXPECT_EQ(a.gameCount, b.gameCount);
-    EXPECT_TRUE(a.poolText == b.poolText);
-    EXPECT_TRUE(a.gameTable == b.gameTable);
-    EXPECT_TRUE(a.gameEntrants == b.gameEntrants);
-    EXPECT_TRUE(a.playerTable == b.playerTable);
-    EXPECT_EQ(a.printerType, b.printerType);
+void expectSameStoredPool(const StoredPool& a, const StoredPool& b) {
+    EXPECT_TRUE(a == b) << "first difference in the file: "
+                        << firstDifference(poolFileBytes(a), poolFileBytes(b));
 }
 
 }  // namespace

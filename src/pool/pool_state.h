@@ -1,0 +1,139 @@
+// The model of the run: the stored pool (the tables a pool file holds) and every working value
+// of the program, in one global state with the program's own names for its parts. Nothing here
+// draws, reads a key or touches a file.
+#pragma once
+
+#include <array>
+#include <stdexcept>
+#include <string>
+
+#include "pool/bracket_table.h"
+
+// A table indexed from 1, as every table of the program is; index 0 does not exist.
+template <typename T, int Size>
+class Table {
+public:
+    T& operator[](int i) { return cells.at(checked(i)); }
+    const T& operator[](int i) const { return cells.at(checked(i)); }
+    static constexpr int size() { return Size; }
+    bool operator==(const Table&) const = default;
+
+private:
+    static std::size_t checked(int i) {
+        if (i < 1 || i > Size) throw std::out_of_range("table index " + std::to_string(i));
+        return static_cast<std::size_t>(i - 1);
+    }
+    std::array<T, Size> cells{};
+};
+
+template <typename T, int Rows, int Columns>
+class Grid {
+public:
+    T& operator()(int r, int c) { return cells.at(checked(r, c)); }
+    const T& operator()(int r, int c) const { return cells.at(checked(r, c)); }
+    static constexpr int rows() { return Rows; }
+    static constexpr int columns() { return Columns; }
+    bool operator==(const Grid&) const = default;
+
+private:
+    static std::size_t checked(int r, int c) {
+        if (r < 1 || r > Rows || c < 1 || c > Columns)
+            throw std::out_of_range("grid cell " + std::to_string(r) + "," + std::to_string(c));
+        return static_cast<std::size_t>((r - 1) * Columns + (c - 1));
+    }
+    std::array<T, static_cast<std::size_t>(Rows) * Columns> cells{};
+};
+
+constexpr int maxGames = 16;
+constexpr int maxPlayers = 128;
+constexpr int poolTextSlots = 23;
+constexpr int playerFields = 19;
+constexpr int guessField = 17;     // a player's tie-breaker guess; also the pool kind's slot
+constexpr int nameField = 18;      // a player's name; also the tie-breaker question's slot
+constexpr int pointsField = 19;    // a player's total; also the tie-breaker result's slot
+constexpr int nameColumn = 1, spareColumn = 2, winnerColumn = 3, pointsColumn = 4;
+
+// Which recovery screen takes a run-time error.
+enum class RecoveryGuard { none, printerErrorScreen, fileErrorScreen };
+
+constexpr int poolKindSlot = 17, costSlot = 23;
+
+// The tables a pool file holds, in the order of the file.
+struct StoredPool {
+    float teamCount = 0;
+    Table<std::string, poolTextSlots> poolText;
+    float gameCount = 0;
+    Grid<std::string, maxGames, 4> gameTable;
+    Grid<std::string, maxGames, 16> gameEntrants;
+    Grid<std::string, maxPlayers, playerFields> playerTable;
+    std::string printerType;
+
+    bool operator==(const StoredPool&) const = default;
+    // The pool kind, "2" for every pool of this program.
+    const std::string& kind() const { return poolText[poolKindSlot]; }
+    // The entry cost as typed; empty means the default of 2.
+    const std::string& cost() const { return poolText[costSlot]; }
+};
+
+// Everything the program holds, in one place so that a test starts from a fresh run in one step:
+// the stored pool in memory, then the working values of the run, never stored.
+struct ProgramState : StoredPool {
+    Table<std::string, loserSlots> gameLosers;
+    Table<float, maxPlayers> rankOrder;
+    std::string poolName;
+    std::string loadedPoolName;
+    float loadedFileSize = 0;
+    float poolFileSize = 0;
+    float scoresCurrent = 0;
+    float standingsToPrinter = 0;
+    std::string inputLine;
+    std::string addPlayersOnly;
+    float entryCost = 0;
+    std::string topLine;
+    std::string enhancedPrinting;
+    std::string helpFileName;
+    std::string helpPath;
+
+    // The printer's control sequences and the channel's column counter.
+    std::string pickSheetOn, pickSheetOff, enhancedOn, enhancedOff, underlineOn, underlineOff,
+        formFeed;
+    float printerColumn = 0;
+
+    RecoveryGuard recoveryGuard = RecoveryGuard::none;
+};
+
+extern ProgramState state;
+
+// The program's own names for the parts of the state.
+extern float& teamCount;
+extern Table<std::string, poolTextSlots>& poolText;
+extern std::string& poolKind;
+extern std::string& tieBreakerQuestion;
+extern std::string& tieBreakerResult;
+extern std::string& bottomLine1;
+extern std::string& bottomLine2;
+extern std::string& storedTopLine;
+extern std::string& costText;
+extern float& gameCount;
+extern Grid<std::string, maxGames, 4>& gameTable;
+extern Grid<std::string, maxGames, 16>& gameEntrants;
+extern Grid<std::string, maxPlayers, playerFields>& playerTable;
+extern std::string& printerType;
+extern Table<std::string, loserSlots>& gameLosers;
+extern Table<float, maxPlayers>& rankOrder;
+extern std::string& poolName;
+extern std::string& loadedPoolName;
+extern float& loadedFileSize;
+extern float& poolFileSize;
+extern float& scoresCurrent;
+extern float& standingsToPrinter;
+extern std::string& inputLine;
+extern std::string& addPlayersOnly;
+extern float& entryCost;
+extern std::string& topLine;
+extern std::string& enhancedPrinting;
+extern std::string& helpFileName;
+extern std::string& helpPath;
+
+// Empties the stored tables for a new pool; the players' point fields keep their values.
+void resetPool();
