@@ -7,7 +7,7 @@
 
 #include "help/help.h"
 #include "pool/pool.h"
-#include "print/printer.h"
+#include "print/printer_channel.h"
 #include "shell/console.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "help/help.h"
 #include "pool/pool.h"
-#include "print/printer.h"
+#include "platform/printer_port.h"
 #include "shell/console.h"
 
 [[noreturn]] static void recoveryScreen(const char* message) {

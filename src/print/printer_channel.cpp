@@ -1,5 +1,5 @@
-#include "pool/pool.h"
-#include "print/printer.h"
+#include "pool/pool_state.h"
+#include "print/printer_channel.h"
 #include "shell/console.h"
 
 using namespace std::string_literals;

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "pool/pool.h"
-#include "print/printer.h"
+#include "print/printer_channel.h"
 #include "report/report.h"
 #include "shell/console.h"
 

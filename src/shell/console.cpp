@@ -1,6 +1,6 @@
 #include "shell/console.h"
 
-#include "pool/pool.h"
+#include "pool/pool_state.h"
 
 #include <algorithm>
 #include <cmath>
