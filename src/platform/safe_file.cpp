@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -57,7 +58,61 @@ static int createTemporary(const std::string& folder, std::string& temporary) {
     return -1;
 }
 
-ReplaceFault replaceFileSafely(const std::string& name, const std::string& bytes) {
+static FileIdentity identityFrom(const struct stat& info) {
+    FileIdentity identity;
+    identity.present = true;
+    identity.device = static_cast<std::uint64_t>(info.st_dev);
+    identity.inode = static_cast<std::uint64_t>(info.st_ino);
+    identity.size = static_cast<std::int64_t>(info.st_size);
+    identity.modifiedSeconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+    identity.modifiedNanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+    return identity;
+}
+
+FileIdentity fileIdentity(const std::string& name) {
+    struct stat info {};
+    return ::stat(name.c_str(), &info) == 0 ? identityFrom(info) : FileIdentity{};
+}
+
+FileIdentity fileIdentity(int handle) {
+    struct stat info {};
+    return ::fstat(handle, &info) == 0 ? identityFrom(info) : FileIdentity{};
+}
+
+static bool copyFile(const std::string& from, const std::string& to, mode_t mode) {
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (in < 0) return false;
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+    bool copied = out >= 0;
+    char buffer[65536];
+    while (copied) {
+        ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            copied = got == 0;
+            break;
+        }
+        copied = writeAll(out, std::string(buffer, static_cast<std::size_t>(got)));
+    }
+    ::close(in);
+    if (out >= 0 && ::close(out) != 0) copied = false;
+    if (!copied && out >= 0) ::unlink(to.c_str());
+    return copied;
+}
+
+// The backup is made under a temporary name and renamed over the last one, so a NAME.BAK is
+// always a whole file.
+static void keepBackupOf(const std::string& target, mode_t mode) {
+    std::string temporary;
+    int handle = createTemporary(folderOf(target), temporary);
+    if (handle < 0) return;
+    ::close(handle);
+    ::unlink(temporary.c_str());
+    if (::link(target.c_str(), temporary.c_str()) != 0 && !copyFile(target, temporary, mode & 07777)) return;
+    if (::rename(temporary.c_str(), (target + ".BAK").c_str()) != 0) ::unlink(temporary.c_str());
+}
+
+ReplaceFault replaceFileSafely(const std::string& name, const std::string& bytes, const ReplaceOptions& options) {
     std::string target;
     if (int error = replaceTarget(name, target)) return {error, true};
     struct stat old {};
@@ -79,6 +134,12 @@ ReplaceFault replaceFileSafely(const std::string& name, const std::string& bytes
     if (!writeAll(handle, bytes)) return fail(errno, true);
     if (::fsync(handle) != 0) return fail(errno, true);
     if (::close(handle) != 0) return fail(errno, false);
+    if (options.expected && fileIdentity(target) != *options.expected) {
+        ReplaceFault refused = fail(ESTALE, false);
+        refused.changedElsewhere = true;
+        return refused;
+    }
+    if (options.keepBackup && oldExists) keepBackupOf(target, old.st_mode);
     if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno, false);
 
     // The rename reaches the disk only with its folder. A folder we may not open for reading, or
@@ -90,4 +151,23 @@ ReplaceFault replaceFileSafely(const std::string& name, const std::string& bytes
         if (error != 0 && error != EINVAL && error != EROFS) return {error, false};
     }
     return {0, true};
+}
+
+FileLockResult takeFileLock(const std::string& lockFile, int& handle) {
+    handle = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (handle < 0) return FileLockResult::unavailable;
+    for (;;) {
+        if (::flock(handle, LOCK_EX | LOCK_NB) == 0) return FileLockResult::taken;
+        if (errno == EINTR) continue;
+        int error = errno;
+        ::close(handle);
+        handle = -1;
+        return error == EWOULDBLOCK ? FileLockResult::heldElsewhere : FileLockResult::unavailable;
+    }
+}
+
+// The lock file stays: whether a pool is free is the kernel's lock, not the file.
+void releaseFileLock(int& handle) {
+    if (handle >= 0) ::close(handle);
+    handle = -1;
 }

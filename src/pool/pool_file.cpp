@@ -137,9 +137,10 @@ void fileSize(const std::string& name) {
 // Whatever follows the last line of the layout is never used, and a huge file that is no pool
 // should not fill the memory. The program's own files stay far below the limit.
 constexpr std::size_t longestPoolFile = 64u << 20;
-int readPoolFileLines(const std::string& name, std::string& bytes) {
+int readPoolFileLines(const std::string& name, std::string& bytes, FileIdentity* identity) {
     int handle = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (handle < 0) return errno;
+    if (identity) *identity = fileIdentity(handle);
     char buffer[65536];
     long lineEnds = 0;
     while (lineEnds < poolFileLines) {
@@ -164,18 +165,20 @@ int readPoolFileLines(const std::string& name, std::string& bytes) {
 
 // A pool file fault that no test beforehand could foresee: said in words, then the main menu.
 [[noreturn]] static void poolFileTrouble(const std::string& heading, const std::string& consequence,
-                                         const std::string& name, int error) {
+                                         const std::string& reason) {
     drawNarrowBand();
     writeAt(8, 13, heading);
     writeAt(9, 13, consequence);
-    writeAt(10, 13, firstCharacters(std::string(std::strerror(error)) + ": " + name, 60));
+    writeAt(10, 13, firstCharacters(reason, 60));
     writeAt(20, 25, "Push the enter key to continue");
     inputLine = readLine();
     throw BackToMainMenu{};
 }
 
 void loadPool() {
-    if (loadedPoolName == poolName) {
+    // Another terminal may have saved the pool since: only the file as it was read or written
+    // is the pool in memory.
+    if (loadedPoolName == poolName && fileIdentity(poolName) == state.loadedFileIdentity) {
         poolFileSize = loadedFileSize;
         return;
     }
@@ -193,10 +196,12 @@ void loadPool() {
     writeAt(24, 30, "READING IN POOL DATA!");
 
     std::string bytes;
-    if (int error = readPoolFileLines(poolName, bytes)) {
+    FileIdentity identity;
+    if (int error = readPoolFileLines(poolName, bytes, &identity)) {
         std::string name = poolName;
         poolName.clear();
-        poolFileTrouble("THE POOL FILE COULD NOT BE READ!", "The pool in memory is as it was.", name, error);
+        poolFileTrouble("THE POOL FILE COULD NOT BE READ!", "The pool in memory is as it was.",
+                        std::string(std::strerror(error)) + ": " + name);
     }
     // Read into a scratch copy: a file that is not a whole pool leaves memory and cache as they were.
     static StoredPool scratch;
@@ -208,6 +213,7 @@ void loadPool() {
     setColour(15, 9);
     loadedPoolName = poolName;
     loadedFileSize = poolFileSize;
+    state.loadedFileIdentity = identity;
     // Totals in memory were made for another pool; the file's own must be recalculated.
     scoresCurrent = 0;
 }
@@ -221,7 +227,10 @@ void savePool() {
     writeAt(24, 28, "WRITING POOL DATA TO DISK!");
 
     std::string bytes = poolFileBytes();
-    ReplaceFault fault = replaceFileSafely(poolName, bytes);
+    // A pool read from this file is saved over it only while the file is as it was read: where
+    // locks do not reach, another program may have written it since.
+    bool loadedFromThisFile = loadedPoolName == poolName && state.loadedFileIdentity.present;
+    ReplaceFault fault = writePoolFile(poolName, bytes, loadedFromThisFile ? &state.loadedFileIdentity : nullptr);
     if (fault.error != 0) {
         // The cache never names a file that does not hold the pool. A cache still naming the
         // pool loaded before a new one was started is dropped: a command on that name would
@@ -230,15 +239,54 @@ void savePool() {
         poolFileTrouble("THE POOL WAS NOT SAVED!",
                         fault.oldFileKept ? "It is still in memory; the file on disk is as it was."
                                           : "It is still in memory; the disk did not confirm the file.",
-                        poolName, fault.error);
+                        fault.changedElsewhere ? "the file was changed by another program since it was loaded"
+                                               : std::string(std::strerror(fault.error)) + ": " + poolName);
     }
     poolFileSize = static_cast<float>(bytes.size());
+    state.loadedFileIdentity = fileIdentity(poolName);
 
     setColour(15, 0);
     writeAt(24, 28, std::string(26, ' '));
     setColour(15, 9);
     loadedPoolName = poolName;
     loadedFileSize = poolFileSize;
+}
+
+ReplaceFault writePoolFile(const std::string& name, const std::string& bytes, const FileIdentity* asRead) {
+    ReplaceOptions options;
+    options.expected = asRead;
+    options.keepBackup = true;
+    return replaceFileSafely(name, bytes, options);
+}
+
+// --- The lock of a changing command -------------------------------------------------------------
+
+static int poolLockHandle = -1;
+
+// Beside the file the name leads to, so that every name of one pool file shares one lock.
+static std::string poolLockFile(const std::string& poolFile) {
+    std::string target;
+    if (replaceTarget(poolFile, target) != 0) target = poolFile;
+    std::size_t slash = target.rfind('/');
+    std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    return target.substr(0, nameStart) + "." + target.substr(nameStart) + ".lock";
+}
+
+bool takePoolLock(const std::string& poolFile) {
+    releasePoolLock();
+    return takeFileLock(poolLockFile(poolFile), poolLockHandle) != FileLockResult::heldElsewhere;
+}
+
+void releasePoolLock() { releaseFileLock(poolLockHandle); }
+
+void lockPoolForChange(const std::string& nameBefore) {
+    if (takePoolLock(poolName)) return;
+    poolName = nameBefore;
+    drawNarrowBand();
+    writeAt(18, 17, "THIS POOL IS BEING CHANGED AT ANOTHER TERMINAL!");
+    writeAt(20, 25, "Push the enter key to continue");
+    inputLine = readLine();
+    throw BackToMainMenu{};
 }
 
 // --- The pool prompt ----------------------------------------------------------------------------
@@ -252,7 +300,10 @@ void answerPoolPrompt(PoolPrompt variant) {
 }
 
 void selectPool(PoolPrompt variant) {
+    std::string nameBefore = poolName;
     answerPoolPrompt(variant);
+    // The print menu changes its pool only at some of its choices, which take the lock there.
+    if (variant != PoolPrompt::printMenu) lockPoolForChange(nameBefore);
     if (!inputLine.empty() || variant == PoolPrompt::printMenu) loadPool();
     if (variant == PoolPrompt::modify) {
         // M tests the file itself, even for the pool in memory.

@@ -6,6 +6,7 @@
 static const char* const defaultTieBreaker = "Total Points Scored in Championship Game";
 
 void newPool() {
+    std::string nameBefore = poolName;
     for (;;) {
         drawNarrowBand();
         writeAt(9, 7, "WHAT IS THE NAME OF THIS POOL => ");
@@ -21,6 +22,7 @@ void newPool() {
         if (replaceAnswer == "Y" || replaceAnswer == "y") break;
         poolName.clear();
     }
+    lockPoolForChange(nameBefore);
     drawWideBand();
     writeAt(7, 13, "RESETING POOL DATA");
     resetPool();

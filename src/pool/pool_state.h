@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/safe_file.h"
 #include "pool/bracket_table.h"
 
 // A table indexed from 1, as every table of the program is; index 0 does not exist.
@@ -83,6 +84,7 @@ struct ProgramState : StoredPool {
     std::string poolName;
     std::string loadedPoolName;
     float loadedFileSize = 0;
+    FileIdentity loadedFileIdentity;   // the file as this run last read or wrote it
     float poolFileSize = 0;
     float scoresCurrent = 0;
     float standingsToPrinter = 0;

@@ -105,10 +105,17 @@ void printMenu() {
             standingsFlow();
             return;
         }
+        if (v == 4 || v == 5 || v == 6) {
+            // A change to the stored pool: held against other terminals, on the pool as the
+            // file holds it now.
+            lockPoolForChange(poolName);
+            loadPool();
+        }
         if (v == 4) changeTopAndBottomLines();
         else if (v == 5) changePrinterType();
         else if (v == 6) changeEntryCost();
         else if (v == 7) toggleEnhancedPrinting();
         else return;
+        releasePoolLock();
     }
 }

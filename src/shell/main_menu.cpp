@@ -35,6 +35,7 @@ void startUp() {
 void showMainMenu() {
     standingsToPrinter = 0;
     closePrinterPort();   // a printout ends with its command
+    releasePoolLock();    // and so does a change to a pool
     drawWideBand();
 
     setColour(9, 0);

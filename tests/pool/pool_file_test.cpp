@@ -222,8 +222,7 @@ TEST_F(PoolFileOnDisk, LoadTakesTheWholeFileAndNamesItInTheCache) {
     EXPECT_EQ(screenText(24, 30, 21), std::string(21, ' '));
     EXPECT_EQ(screen.cells[24][30].background, 0);
 
-    // A second load of that name reads nothing and draws nothing, even after the file changed.
-    folder.write("CUP", "changed on disk");
+    // A second load of that name reads nothing and draws nothing while the file is unchanged.
     gameEntrants(4, 2) = "IN MEMORY";
     TextScreen before = screen;
     poolFileSize = 0;
@@ -232,6 +231,14 @@ TEST_F(PoolFileOnDisk, LoadTakesTheWholeFileAndNamesItInTheCache) {
     EXPECT_EQ(poolFileSize, static_cast<float>(golden.size()));
     for (int r = 1; r <= screenRows; ++r)
         for (int c = 1; c <= screenColumns; ++c) ASSERT_EQ(screen.cells[r][c], before.cells[r][c]) << r << "," << c;
+
+    // Once another terminal has saved the file (a new file renamed over it), it is read afresh.
+    std::string other = golden;
+    for (std::size_t at; (at = other.find("BULLS")) != std::string::npos;) other.replace(at, 5, "BEARS");
+    folder.write("CUP.new", other);
+    std::filesystem::rename(folder.path / "CUP.new", folder.path / "CUP");
+    loadPool();
+    EXPECT_EQ(gameEntrants(4, 2), "BEARS");
 }
 
 TEST_F(PoolFileOnDisk, ANonPoolFileIsRefusedWithMemoryAndCacheUntouched) {
@@ -316,7 +323,8 @@ TEST_F(PoolFileOnDisk, SaveThroughASymbolicLinkReplacesItsTarget) {
         ASSERT_TRUE(readPoolFileBytes(folder.read(target), read)) << link;
         EXPECT_EQ(read.poolText[9], link);
     }
-    EXPECT_EQ(folder.entries("store"), 3);   // real, new and the relative link: no temporary
+    EXPECT_EQ(folder.entries("store"), 4);   // real, its backup, new and the relative link: no temporary
+    EXPECT_TRUE(std::filesystem::exists(folder.path / "store/real.BAK"));
 }
 
 TEST_F(PoolFileOnDisk, AFailedSaveLeavesTheOldFileAndThePoolInMemory) {

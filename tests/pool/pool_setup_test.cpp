@@ -228,7 +228,7 @@ TEST(GameEditor, TieBreakerIsCutAndYesWalksEverythingAgain) {
     EXPECT_EQ(firstDifference(s.file("CUP"), expected.replace(expected.find("GAME #2"), 7, "Second")), "");
 }
 
-TEST(ModifyPool, AnEmptyAnswerReopensThePoolInMemory) {
+TEST(ModifyPool, AnEmptyAnswerReopensThePoolAsTheFileHoldsIt) {
     std::string golden = goldenNewPool();
     std::string changed = poolFileOf(fillOldPool);   // before the run: it starts from a fresh state
     Session s({{"CUP", golden}});
@@ -243,12 +243,13 @@ TEST(ModifyPool, AnEmptyAnswerReopensThePoolInMemory) {
     expected.replace(golden.find("\"1\"", golden.find("GAME #3")), 3, "\"7\"");
     EXPECT_EQ(firstDifference(s.file("CUP"), expected), "");
 
-    // The pool in memory wins over a file changed behind the program's back.
+    // A file changed behind the program's back (another terminal saved it) is read afresh: the
+    // pool in memory is only ever the file as this run last read or wrote it.
     s.writeFile("CUP", changed);
     s.key('M');
     EXPECT_TRUE(s.shows(9, 7, "MODIFY WHICH POOL NAME [CUP] => ? ")) << s.dump();
     s.line("cup");
-    EXPECT_TRUE(s.shows(3, 7, "GAME # 1 NAME IS [GAME #1] => ? ")) << s.dump();
+    EXPECT_TRUE(s.shows(3, 7, "GAME # 1 NAME IS [OPENER] => ? ")) << s.dump();
 }
 
 TEST(ModifyPool, AFileDeletedSinceTheLoadIsTheWrongPool) {
