@@ -33,11 +33,14 @@ class Program:
         self.output = bytearray()
         self.pid, self.master = os.forkpty()
         if self.pid == 0:
-            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-            os.chdir(workdir)
-            env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color",
-                   "LANG": "C.UTF-8", "HOME": workdir}
-            os.execve(binary, [binary], env)
+            try:
+                fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+                os.chdir(workdir)
+                env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color",
+                       "LANG": "C.UTF-8", "HOME": workdir}
+                os.execve(binary, [binary], env)
+            finally:
+                os._exit(127)
         os.set_blocking(self.master, False)
 
     def read_available(self, seconds):
