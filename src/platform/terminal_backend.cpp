@@ -278,8 +278,13 @@ bool openTerminal() {
     scrollok(stdscr, FALSE);
     if (has_colors()) {
         start_color();
+        // ncurses puts pair 0 back after every update; as the terminal's own colours that is one
+        // short reset. Every colour of the screen model, black and grey too, has a pair of its
+        // own, and the blank around the screen (and the too-small notice) stays grey on black.
+        use_default_colors();
         coloursAvailable = true;
         sixteenColours = COLORS >= 16;
+        bkgdset(COLOR_PAIR(colourPair(7, 0)));
     }
     // The resize signal is let in only while the key wait blocks, so none slips past it.
     sigset_t resize;
