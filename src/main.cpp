@@ -1,3 +1,4 @@
+// quintaro: the program on a real terminal, which must be one; all it runs is in the core.
 #include <cstdio>
 #include <unistd.h>
 
