@@ -1,3 +1,4 @@
+// Who can still win, against a brute force over every outcome; the tool's table, CSV and JSON.
 #include <gtest/gtest.h>
 
 #include <algorithm>

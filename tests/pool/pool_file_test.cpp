@@ -1,3 +1,4 @@
+// The pool file: its layout line by line, reading back, and the size test, load and save on disk.
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
