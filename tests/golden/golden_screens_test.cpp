@@ -7,14 +7,15 @@
 #include "pool/pool.h"
 
 namespace {
+// The print menu's pool. Short texts are assigned as strings: g++ 12 warns falsely on literals.
 void fillCup() {
-    poolKind = "2";
+    poolKind = std::string("2");
     gameCount = 11;
     const char* teams[] = {"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO", "FOXTROT", "GOLF", "HOTEL"};
     for (int t = 0; t < 8; ++t) gameEntrants(t / 2 + 1, t % 2 + 1) = teams[t];
     for (int g = 1; g <= 11; ++g) {
-        gameTable(g, nameColumn) = "GAME " + std::to_string(g);
-        gameTable(g, pointsColumn) = "1";
+        gameTable(g, nameColumn) = std::string("GAME ").append(std::to_string(g));
+        gameTable(g, pointsColumn) = std::string("1");
     }
     tieBreakerQuestion = "Total Points Scored in Championship Game";
     playerTable(1, nameField) = "ANN";
