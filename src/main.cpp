@@ -1,4 +1,4 @@
-// quintaro: the program on a real terminal, which must be one; all it runs is in the core.
+// quintaro: the program on a real terminal, which it must have; the main menu's loop does the rest.
 #include <cstdio>
 #include <unistd.h>
 
