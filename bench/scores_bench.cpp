@@ -1,3 +1,4 @@
+// The score calculation and ranking of a full pool: 128 players, 11 games, every winner known.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// quintaro: the program on a real terminal, which it must have; the main menu's loop does the rest.
 #include <cstdio>
 #include <unistd.h>
 

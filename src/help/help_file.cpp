@@ -1,3 +1,5 @@
+// The help file's item reader (quotes keep commas and blanks, a carriage return ends a line) and
+// the test that the file is there under helpPath with 100 bytes or more.
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>

@@ -1,3 +1,5 @@
+// The two recovery screens that end an operation after a run-time fault, a printer error or a
+// file or path not found, and go back to the main menu.
 #include "help/help.h"
 #include "pool/pool.h"
 #include "platform/printer_port.h"

@@ -1,3 +1,5 @@
+// The pool file: its 2778-line layout written and read, the size test, the load with its
+// one-entry cache, the save that replaces the file whole, the pool prompt, the wrong-pool screen.
 #include <cerrno>
 #include <chrono>
 #include <cmath>

@@ -1,3 +1,5 @@
+// New pool (N) and modify pool (M): the pool name and its file, then the editor's walk through
+// the games, their points, the first-round teams and the tie-breaker, the review and the save.
 #include <string>
 
 #include "pool/pool.h"

@@ -1,3 +1,5 @@
+// The pick sheet (print choice 1): the bracket with its teams, point values and blank slots to
+// fill in, sent through the printer channel.
 #include "pool/pool.h"
 #include "print/printer.h"
 #include "shell/console.h"

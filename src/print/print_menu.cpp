@@ -1,3 +1,5 @@
+// The print menu (P): the pool prompt, the seven choices, and the settings it changes: top and
+// bottom lines, printer type, entry cost and enhanced printing.
 #include "pool/pool.h"
 #include "print/printer.h"
 #include "report/report.h"

@@ -1,3 +1,5 @@
+// The summary of picks (print choice 2): the game names written downwards over the columns, the
+// point values, then each player's picks in a row, sent through the printer channel.
 #include "pool/pool.h"
 #include "print/printer.h"
 #include "shell/console.h"

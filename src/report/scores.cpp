@@ -1,3 +1,5 @@
+// The score calculation (each pick that names a game's winner adds that game's point value) and
+// the ranking of the players by their totals.
 #include <algorithm>
 #include <cmath>
 #include <string>

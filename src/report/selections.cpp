@@ -1,3 +1,4 @@
+// The selections display (D): every player's picks, guess and total in a row under the games.
 #include <string>
 
 #include "pool/pool.h"

@@ -1,3 +1,5 @@
+// The standings (W, and print choice 3): the players listed by name or by points, with the
+// tie-breaker guesses, on the screen or to the printer.
 #include <string>
 
 #include "pool/pool.h"

@@ -1,3 +1,4 @@
+// The bracket's candidates and loser slots, the candidate panel, and the A/B/Top/Quit reader.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,3 +1,4 @@
+// Player entry (C) in the whole program: names, picks from the candidate panel, guesses, the file.
 #include <gtest/gtest.h>
 
 #include <vector>

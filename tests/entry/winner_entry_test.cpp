@@ -1,3 +1,4 @@
+// Winner entry (G) in the whole program: its screens, the winners stored, the save or the quit.
 #include <gtest/gtest.h>
 
 #include <vector>

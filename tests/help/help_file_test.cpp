@@ -1,3 +1,4 @@
+// The help file's item reader on lines, quotes, markers and an item longer than it keeps.
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>

@@ -1,3 +1,4 @@
+// Help (H) in the whole program: the title, the menu, viewing and printing the file, its faults.
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@ letters come back as the same fields, in UTF-8. Usage: csv_check.py QUINTARO_OUT
 import csv
 import io
 import os
+import pool_bytes
 import subprocess
 import sys
 import tempfile
@@ -12,31 +13,10 @@ PICKS = ["MÜNCHEN", "BERN", "ÅLESUND, N", "DELTA"]
 
 
 def pool_file():
-    """A pool file laid out line by line as the program writes it, in code page 437."""
-    lines = ["8"]
-    text = [""] * 23
-    text[16] = "2"                      # pool kind
-    lines += ['"%s"' % t for t in text]
-    lines.append("11")
-    for g in range(1, 17):
-        winner = PICKS[0] if g == 1 else ""
-        points = "7.5" if g == 1 else ("1" if g <= 11 else "")
-        lines += ['""', '""', '"%s"' % winner, '"%s"' % points]
-    for g in range(1, 17):
-        entrants = [""] * 16
-        if g <= 4:
-            entrants[0], entrants[1] = PICKS[(2 * g - 2) % 4], PICKS[(2 * g - 1) % 4]
-        lines += ['"%s"' % e for e in entrants]
-    for p in range(1, 129):
-        fields = [""] * 19
-        if p <= len(NAMES):
-            fields[0] = PICKS[(p - 1) % 4]
-            fields[16] = "40"
-            fields[17] = NAMES[p - 1]
-        lines += ['"%s"' % f for f in fields]
-    lines.append('""')
-    assert len(lines) == 2778
-    return ("\r\n".join(lines) + "\r\n").encode("cp437")
+    """Game 1 won by the first pick, worth 7.5; each player picks only game 1."""
+    players = [(NAMES[p - 1], [PICKS[(p - 1) % 4]], "40") for p in range(1, len(NAMES) + 1)]
+    points = ["7.5"] + ["1"] * 10
+    return pool_bytes.pool_file(PICKS * 2, points, {1: PICKS[0]}, players)
 
 
 def main():

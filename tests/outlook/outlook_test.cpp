@@ -1,3 +1,4 @@
+// Who can still win, against a brute force over every outcome; the tool's table, CSV and JSON.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -263,7 +264,7 @@ TEST(Outlook, EveryGameDecidedGivesTheProgramsOwnStandings) {
     state = *pool;
     state.scoresCurrent = 0;
     calculateScores();
-    if (state.scoresCurrent != 1) GTEST_SKIP() << "the program's score calculation is not in this build yet";
+    ASSERT_EQ(state.scoresCurrent, 1) << "the score calculation did not mark the scores current";
     buildRanking();
     auto rankingValue = [](int p) {
         return playerTable(p, guessField).empty() ? 0 : numericValue(playerTable(p, pointsField));

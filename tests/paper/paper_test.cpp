@@ -1,3 +1,4 @@
+// The printer's byte stream read into paper: its text, emphasis, underline and overstrikes.
 #include "paper/paper.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Terminal bytes decoded into the PC's keys: escape sequences and delay, control bytes, UTF-8.
 #include "platform/key_decoder.h"
 
 #include <gtest/gtest.h>

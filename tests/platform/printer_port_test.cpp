@@ -1,3 +1,4 @@
+// The printer port: bytes appended to LPT1; a fault is a run-time error, the next printout retries.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>

@@ -1,9 +1,12 @@
+// The pool file: its layout line by line, reading back, and the size test, load and save on disk.
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "harness/confined_child.h"
 #include "harness/session.h"
 #include "platform/screen.h"
 #include "pool/pool.h"
@@ -371,20 +374,51 @@ TEST_F(PoolFileOnDisk, ASaveThatRunsOutOfRoomLeavesTheOldFile) {
 }
 
 TEST_F(PoolFileOnDisk, ASaveWithoutWritePermissionLeavesTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     std::filesystem::create_directory(folder.path / "locked");
     folder.write("locked/CUP", "the old pool");
     folder.write("READONLY", "read-only pool");
     ::chmod("READONLY", 0444);
     ::chmod("locked", 0555);
-    for (const char* name : {"locked/CUP", "READONLY"}) {
-        KeyScript enter{{std::string(1, key::enter)}};
-        setUpPoolInMemory(name);
-        EXPECT_THROW(savePool(), BackToMainMenu) << name;
-        EXPECT_EQ(screenText(8, 13, 23), "THE POOL WAS NOT SAVED!") << name;
-        expectUnsavedPoolInMemory();
+    auto saves = [this] {
+        for (const char* name : {"locked/CUP", "READONLY"}) {
+            KeyScript enter{{std::string(1, key::enter)}};
+            setUpPoolInMemory(name);
+            EXPECT_THROW(savePool(), BackToMainMenu) << name;
+            EXPECT_EQ(screenText(8, 13, 23), "THE POOL WAS NOT SAVED!") << name;
+            expectUnsavedPoolInMemory();
+        }
+    };
+    // Permissions do not bind the superuser (CI runs as root): there the saves run in a child
+    // dropped to nobody, or where that is refused, in a child that sees the folder read-only.
+    if (::geteuid() != 0) {
+        saves();
+    } else if (std::string asNobody = runConfined(Confinement::asNobody, folder.path, saves); !asNobody.empty()) {
+        std::string readOnly = runConfined(Confinement::readOnlyMount, folder.path, saves);
+        if (!readOnly.empty())
+            GTEST_SKIP() << "the superuser could neither drop to nobody (" << asNobody
+                         << ") nor mount the folder read-only (" << readOnly << ")";
     }
     EXPECT_EQ(folder.read("locked/CUP"), "the old pool");
     EXPECT_EQ(folder.read("READONLY"), "read-only pool");
     EXPECT_EQ(folder.entries("locked"), 1);
+    ::chmod("locked", 0755);   // so that the folder can be removed
+}
+
+TEST_F(PoolFileOnDisk, ASaveToAReadOnlyFolderFailsVisiblyAndLeavesTheOldFile) {
+    folder.write("CUP", "the old pool");
+    std::string refused = runConfined(Confinement::readOnlyMount, folder.path, [this] {
+        for (const char* name : {"CUP", "NEWCUP"}) {   // the old file replaced, a new one made
+            KeyScript enter{{std::string(1, key::enter)}};
+            setUpPoolInMemory(name);
+            EXPECT_THROW(savePool(), BackToMainMenu) << name;
+            EXPECT_EQ(screenText(8, 13, 23), "THE POOL WAS NOT SAVED!") << name;
+            EXPECT_EQ(screenText(9, 13, 53), "It is still in memory; the file on disk is as it was.") << name;
+            EXPECT_EQ(screenText(10, 13, 23 + std::strlen(name)), std::string("Read-only file system: ") + name);
+            EXPECT_TRUE(enter.used()) << name;
+            expectUnsavedPoolInMemory();
+        }
+    });
+    if (!refused.empty()) GTEST_SKIP() << "no read-only mount of the folder in a namespace of its own: " << refused;
+    EXPECT_EQ(folder.read("CUP"), "the old pool");
+    EXPECT_EQ(folder.entries(), 1);   // no temporary left, no NEWCUP
 }

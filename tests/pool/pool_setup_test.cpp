@@ -1,3 +1,4 @@
+// New pool (N), modify pool (M) and the game editor in the whole program, down to the file written.
 #include <gtest/gtest.h>
 
 #include "harness/session.h"

@@ -1,3 +1,4 @@
+// The pick sheet's printer bytes for the example pool, and for teams, texts and settings at limits.
 #include <gtest/gtest.h>
 
 #include "fixtures/worked_examples.h"

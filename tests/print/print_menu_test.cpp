@@ -1,3 +1,4 @@
+// The print menu (P) in the whole program: its choices, the settings it saves, printer faults.
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The printer channel: column counting, line ends and folding on paper, the control sequences.
 #include <gtest/gtest.h>
 
 #include <functional>

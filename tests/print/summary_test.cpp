@@ -1,3 +1,4 @@
+// The summary of picks' printer bytes: the example pool's grid, pages, cut fields, sixteen games.
 #include <gtest/gtest.h>
 
 #include "fixtures/worked_examples.h"

@@ -1,3 +1,4 @@
+// The score calculation and the ranking by points, on pools filled in memory.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The selections display (D) in the whole program: heading, rows, pages, sixteen games.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The standings (W and print choice 3) in the whole program: both orders, pages, printing.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The console helpers: number texts and pictures, upper-casing, the screen model, the line reader.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The main menu and the exit screen: every line at its place and colour, the keys that do nothing.
 #include <gtest/gtest.h>
 
 #include "harness/session.h"
