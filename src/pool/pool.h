@@ -51,8 +51,8 @@ void savePool();
 
 enum class PoolPrompt { plain, playerEntry, printMenu, modify };
 // The answer to a pool prompt: a name typed, upper-cased, becomes poolName and stays in
-// inputLine; Enter keeps the pool named before (at C it names it again) and, with none named,
-// ends the command.
+// inputLine; Enter keeps the pool named before (at C it names it again; elsewhere the pool is
+// read again only if another terminal has saved it since) and, with none named, ends the command.
 void answerPoolPrompt(PoolPrompt variant = PoolPrompt::plain);
 // The pool prompt after the command has written its own: the answer, the lock of a changing
 // command (all but the print menu's), the load and the tests; ends the command on failure.

@@ -298,7 +298,14 @@ void answerPoolPrompt(PoolPrompt variant) {
     if (variant == PoolPrompt::playerEntry && inputLine.empty()) inputLine = poolName;
     if (inputLine.empty() && poolName.empty()) throw BackToMainMenu{};
     upperCaseInput();
-    if (!inputLine.empty()) poolName = inputLine;
+    if (!inputLine.empty()) {
+        poolName = inputLine;
+    } else if (loadedPoolName == poolName) {
+        // The pool kept by Enter was saved at another terminal since: it is read again. A file
+        // gone since is left to the command's own tests.
+        FileIdentity now = fileIdentity(poolName);
+        if (now.present && now != state.loadedFileIdentity) loadPool();
+    }
 }
 
 void selectPool(PoolPrompt variant) {

@@ -76,8 +76,9 @@ struct StoredPool {
     const std::string& cost() const { return poolText[costSlot]; }
 };
 
-// Everything the program holds, in one place so that a test starts from a fresh run in one step:
-// the stored pool in memory, then the working values of the run, never stored.
+// The program's tables and working values: the stored pool in memory, then the values of the run
+// that are never stored; a test starts from a fresh run by assigning a fresh one. The screen, the
+// keyboard, the printer port and the pool lock are the platform's and the pool file code's.
 struct ProgramState : StoredPool {
     Table<std::string, loserSlots> gameLosers;
     Table<float, maxPlayers> rankOrder;
