@@ -50,7 +50,9 @@ static std::string folderOf(const std::string& name) {
     return slash == 0 ? "/" : name.substr(0, slash);
 }
 
-std::string installedHelpFolder = QUINTARO_DATA_DIR;
+// An object of its own, so the folder stands in the binary as it is, for the package's tests.
+extern const char installedDataFolder[] = QUINTARO_DATA_DIR;
+std::string installedHelpFolder = installedDataFolder;
 
 std::string helpFileLocation() {
     std::string name = helpPath + helpFileName;
