@@ -10,7 +10,7 @@
 
 #include "harness/session.h"
 #include "pool/pool.h"
-#include "shell/version.h"
+#include "quintaro_version.h"
 
 namespace fs = std::filesystem;
 
