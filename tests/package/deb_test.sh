@@ -58,6 +58,8 @@ done
 cmp -s "$work/root/usr/share/quintaro/ZELKAP.TXT" "$source_dir/ZELKAP.TXT" || fail "ZELKAP.TXT differs"
 grep -qa '/usr/share/quintaro' "$work/root/usr/bin/quintaro" \
     || fail "quintaro does not look for its help file in /usr/share/quintaro"
+zcat "$work/root/usr/share/doc/quintaro/changelog.gz" | head -n 1 | grep -q "^quintaro ($version) " \
+    || fail "the changelog's latest entry is not for $version"
 for page in "$work"/root/usr/share/man/man1/*.1.gz; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
