@@ -1,4 +1,5 @@
-// quintaro: the program on a real terminal, which it must have; the main menu's loop does the rest.
+// quintaro: --help and --version answered on the standard streams; else the program on a real
+// terminal, which it must have, where the main menu's loop does the rest.
 #include <cstdio>
 #include <cstring>
 #include <string>
