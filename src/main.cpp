@@ -1,11 +1,49 @@
-// quintaro: the program on a real terminal, which it must have; the main menu's loop does the rest.
+// quintaro: --help and --version answered on the standard streams; else the program on a real
+// terminal, which it must have, where the main menu's loop does the rest.
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <unistd.h>
 
 #include "platform/terminal_backend.h"
 #include "shell/main_menu.h"
+#include "quintaro_version.h"
 
-int main() {
+static const char usage[] =
+    "Usage: quintaro [--help | --version]\n"
+    "\n"
+    "QUINTARO runs a prediction pool on an eight-team, eleven-game tournament bracket in an\n"
+    "80x25 text console. Without an argument it starts at its main menu and works in the\n"
+    "current folder: pool files are named as typed there, printouts are appended to the file\n"
+    "LPT1 and the instructions are read from ZELKAP.TXT.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "\n"
+    "See man quintaro for the commands and keys.\n";
+
+// Only answers on standard output or standard error: the terminal's modes are touched only once
+// the program starts.
+static int answerCommandLine(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(usage, stdout);
+    } else if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs("quintaro " QUINTARO_VERSION "\n", stdout);
+    } else {
+        // Control bytes shown as '?', so no argument can steer the terminal.
+        bool firstIsKnown = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "--version") == 0;
+        std::string shown = argv[firstIsKnown ? 2 : 1];
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+        std::fprintf(stderr, "quintaro: unexpected argument '%s'\n", shown.c_str());
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    if (argc > 1) return answerCommandLine(argc, argv);
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         std::fputs("quintaro: needs a terminal\n", stderr);
         return 1;

@@ -21,7 +21,7 @@ using HelpFile = std::unique_ptr<std::FILE, CloseFile>;
 // Opened without waiting, and only as a plain file, so that a pipe or device put in its place
 // can never hold the program up.
 static HelpFile openHelpFile() {
-    std::string name = helpPath + helpFileName;
+    std::string name = helpFileLocation();
     int handle = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (handle < 0) throw RunTimeError("help file " + name + ": " + std::strerror(errno));
     struct stat info {};

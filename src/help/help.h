@@ -1,12 +1,19 @@
-// Help (H): the title box, the help menu, viewing and printing the help file with its item
-// reader; and the two recovery screens that end an operation after a printer or help-file error.
+// Help (H): the title box, the help menu, where the help file is found, viewing and printing it
+// with its item reader; and the two recovery screens that end an operation after a printer or
+// help-file error.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
 void showHelp();
-// Whether helpPath followed by helpFileName names a file of at least 100 bytes; a folder that
+// The folder the installation put its copy of the help file in (fixed at build time); empty for
+// none.
+extern std::string installedHelpFolder;
+// The help file H reads: helpPath followed by helpFileName or, when no path has been typed and
+// the working folder holds no such file, the installed copy if it is there.
+std::string helpFileLocation();
+// Whether helpFileLocation() names a file of at least 100 bytes; a folder that
 // does not exist (or cannot be searched) raises the run-time error of a file fault.
 bool helpFilePresent();
 // Shows the help file screen by screen; a file that ends without "**END**" is a file fault.

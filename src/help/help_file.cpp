@@ -50,8 +50,23 @@ static std::string folderOf(const std::string& name) {
     return slash == 0 ? "/" : name.substr(0, slash);
 }
 
-bool helpFilePresent() {
+// An object of its own, so the folder stands in the binary as it is, for the package's tests.
+extern const char installedDataFolder[] = QUINTARO_DATA_DIR;
+std::string installedHelpFolder = installedDataFolder;
+
+std::string helpFileLocation() {
     std::string name = helpPath + helpFileName;
+    if (!helpPath.empty() || installedHelpFolder.empty()) return name;
+    struct stat info {};
+    if (::stat(name.c_str(), &info) == 0 || errno != ENOENT) return name;
+    std::string installed = installedHelpFolder + "/" + helpFileName;
+    if (::stat(installed.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 100)
+        return installed;
+    return name;
+}
+
+bool helpFilePresent() {
+    std::string name = helpFileLocation();
     struct stat info {};
     if (::stat(name.c_str(), &info) == 0) return S_ISREG(info.st_mode) && info.st_size >= 100;
     int error = errno;

@@ -1,14 +1,17 @@
 // quintaro-outlook: who can still win a pool, the most each player can still reach and the pot,
 // from a pool file that it only reads.
 #include <cstdio>
+#include <getopt.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "outlook/outlook.h"
+#include "quintaro_version.h"
 
-static const char usage[] =
-    "Usage: quintaro-outlook [--csv | --json] [--picks] POOLFILE\n"
+static const char usage[] = "Usage: quintaro-outlook [--csv | --json] [--picks] POOLFILE\n";
+
+static const char help[] =
     "\n"
     "Reads a QUINTARO pool file (never writes it) and shows, for every player, the points now,\n"
     "the most points still reachable, the best and worst place over every way the undecided\n"
@@ -19,8 +22,11 @@ static const char usage[] =
     "  --json    the table and the closing figures as one JSON object\n"
     "  --picks   add each player's picks, pick_1 to pick_N\n"
     "  --help    show this text\n"
+    "  --version show the version\n"
+    "  --        the arguments after it are files, even when they begin with \"-\"\n"
     "\n"
-    "Exit status: 0 done, 1 the pool file was refused or the output failed, 2 wrong usage.\n";
+    "Exit status: 0 done, 1 the pool file was refused or the output failed, 2 wrong usage.\n"
+    "See man quintaro-outlook.\n";
 
 // Arguments and names go to standard error with their control bytes shown as '?', so no typed or
 // stored byte can steer the terminal.
@@ -32,32 +38,43 @@ static std::string printable(const std::string& text) {
 }
 
 static int wrongUsage(const std::string& message) {
-    std::fprintf(stderr, "quintaro-outlook: %s\nTry 'quintaro-outlook --help'.\n", printable(message).c_str());
+    std::fprintf(stderr, "quintaro-outlook: %s\n%sTry 'quintaro-outlook --help'.\n",
+                 printable(message).c_str(), usage);
     return 2;
 }
 
+static int answer(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
-    bool csv = false, json = false, picks = false, optionsEnded = false;
-    std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
-        std::string argument = argv[i];
-        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
-            files.push_back(argument);
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (argument == "--help" || argument == "-h") {
-            std::fputs(usage, stdout);
-            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
-        } else if (argument == "--csv") {
-            csv = true;
-        } else if (argument == "--json") {
-            json = true;
-        } else if (argument == "--picks") {
-            picks = true;
-        } else {
-            return wrongUsage("unknown option '" + argument + "'");
+    enum { csvOption = 256, jsonOption, picksOption, versionOption };   // beyond every short option
+    static const option longOptions[] = {
+        {"csv", no_argument, nullptr, csvOption},
+        {"json", no_argument, nullptr, jsonOption},
+        {"picks", no_argument, nullptr, picksOption},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, versionOption},
+        {nullptr, 0, nullptr, 0},
+    };
+    bool csv = false, json = false, picks = false;
+    opterr = 0;   // the messages are the tool's own
+    for (int c; (c = getopt_long(argc, argv, "h", longOptions, nullptr)) != -1;) {
+        switch (c) {
+        case csvOption: csv = true; break;
+        case jsonOption: json = true; break;
+        case picksOption: picks = true; break;
+        case 'h': return answer(std::string(usage) + help);
+        case versionOption: return answer("quintaro-outlook " QUINTARO_VERSION "\n");
+        default:   // '?': an unknown option, or a value given to one that takes none
+            if (optopt >= csvOption || optopt == 'h')
+                return wrongUsage("option '" + std::string(argv[optind - 1]) + "' takes no value");
+            if (optopt != 0) return wrongUsage("unknown option '-" + std::string(1, char(optopt)) + "'");
+            return wrongUsage("unknown option '" + std::string(argv[optind - 1]) + "'");
         }
     }
+    std::vector<std::string> files(argv + optind, argv + argc);
     if (csv && json) return wrongUsage("--csv and --json cannot be used together");
     if (files.empty()) return wrongUsage("no pool file named");
     if (files.size() > 1) return wrongUsage("one pool file at a time");

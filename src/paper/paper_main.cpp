@@ -4,12 +4,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <getopt.h>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "paper/paper.h"
 #include "paper/pdf_writer.h"
+#include "platform/safe_file.h"
+#include "quintaro_version.h"
 
 namespace {
 
@@ -26,9 +30,11 @@ constexpr const char* help =
     "                      each form feed as the line \"(form feed)\"\n"
     "  --paper a4|letter   the sheet size of the PDF (default a4)\n"
     "  --help              this text\n"
+    "  --version           the version\n"
+    "  --                  the arguments after it are files, even when they begin with \"-\"\n"
     "\n"
     "Exit status: 0 on success, 1 when a file cannot be read or written, 2 for a wrong\n"
-    "command line.\n";
+    "command line. See man quintaro-paper.\n";
 
 struct Options {
     bool text = false;
@@ -36,13 +42,23 @@ struct Options {
     std::string input = "-", output = "-";
 };
 
+// Arguments go to standard error with their control bytes shown as '?', so no typed byte can
+// steer the terminal.
+std::string printable(std::string_view text) {
+    std::string shown(text);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return shown;
+}
+
 [[noreturn]] void commandLineError(const std::string& message) {
-    std::fprintf(stderr, "quintaro-paper: %s\n%s", message.c_str(), usage);
+    std::fprintf(stderr, "quintaro-paper: %s\n%s", printable(message).c_str(), usage);
     std::exit(2);
 }
 
-[[noreturn]] void fileError(const std::string& name, const char* what) {
-    std::fprintf(stderr, "quintaro-paper: %s '%s': %s\n", what, name.c_str(), std::strerror(errno));
+[[noreturn]] void fileError(const std::string& name, const char* what, int error) {
+    std::fprintf(stderr, "quintaro-paper: %s '%s': %s\n", what, printable(name).c_str(),
+                 std::strerror(error));
     std::exit(1);
 }
 
@@ -52,59 +68,74 @@ PaperSize paperSizeNamed(std::string_view name) {
     commandLineError("unknown paper size '" + std::string(name) + "' (a4 or letter)");
 }
 
+[[noreturn]] void answerAndExit(const char* text) {
+    std::fputs(text, stdout);
+    std::exit(std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1);
+}
+
 Options readCommandLine(int argc, char** argv) {
+    enum { textOption = 256, paperOption, versionOption };   // beyond every short option
+    static const option longOptions[] = {
+        {"text", no_argument, nullptr, textOption},
+        {"paper", required_argument, nullptr, paperOption},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, versionOption},
+        {nullptr, 0, nullptr, 0},
+    };
     Options options;
-    int files = 0;
-    bool onlyFiles = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view argument = argv[i];
-        if (!onlyFiles && argument == "--") {
-            onlyFiles = true;
-        } else if (!onlyFiles && (argument == "--help" || argument == "-h")) {
-            std::fputs(usage, stdout);
-            std::fputs(help, stdout);
-            std::exit(0);
-        } else if (!onlyFiles && argument == "--text") {
-            options.text = true;
-        } else if (!onlyFiles && argument == "--paper") {
-            if (i + 1 >= argc) commandLineError("--paper needs a size (a4 or letter)");
-            options.size = paperSizeNamed(argv[++i]);
-        } else if (!onlyFiles && argument.starts_with("--paper=")) {
-            options.size = paperSizeNamed(argument.substr(8));
-        } else if (!onlyFiles && argument.size() > 1 && argument[0] == '-') {
-            commandLineError("unknown option '" + std::string(argument) + "'");
-        } else if (files == 0) {
-            options.input = argument;
-            ++files;
-        } else if (files == 1) {
-            options.output = argument;
-            ++files;
-        } else {
-            commandLineError("too many files: '" + std::string(argument) + "'");
+    opterr = 0;   // the messages are the tool's own
+    for (int c; (c = getopt_long(argc, argv, ":h", longOptions, nullptr)) != -1;) {
+        switch (c) {
+        case textOption: options.text = true; break;
+        case paperOption: options.size = paperSizeNamed(optarg); break;
+        case 'h': answerAndExit((std::string(usage) + help).c_str());
+        case versionOption: answerAndExit("quintaro-paper " QUINTARO_VERSION "\n");
+        case ':': commandLineError("--paper needs a size (a4 or letter)");   // the one value
+        default:   // '?': an unknown option, or a value given to one that takes none
+            if (optopt >= textOption || optopt == 'h')
+                commandLineError("option '" + std::string(argv[optind - 1]) + "' takes no value");
+            if (optopt != 0) commandLineError("unknown option '-" + std::string(1, char(optopt)) + "'");
+            commandLineError("unknown option '" + std::string(argv[optind - 1]) + "'");
         }
     }
+    if (optind < argc) options.input = argv[optind++];
+    if (optind < argc) options.output = argv[optind++];
+    if (optind < argc) commandLineError("too many files: '" + std::string(argv[optind]) + "'");
     return options;
 }
 
 std::string readInput(const std::string& name) {
     std::FILE* file = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
-    if (file == nullptr) fileError(name, "cannot open");
+    if (file == nullptr) fileError(name, "cannot open", errno);
     std::string bytes;
     char buffer[65536];
     std::size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    if (std::ferror(file)) fileError(name, "cannot read");
+    if (std::ferror(file)) fileError(name, "cannot read", errno);
     if (file != stdin) std::fclose(file);
     return bytes;
 }
 
-void writeOutput(const std::string& name, const std::string& bytes) {
-    std::FILE* file = name == "-" ? stdout : std::fopen(name.c_str(), "wb");
-    if (file == nullptr) fileError(name, "cannot write");
+// Standard output, a device or a pipe takes the bytes as a stream.
+void writeStream(std::FILE* file, const std::string& name, const std::string& bytes) {
+    if (file == nullptr) fileError(name, "cannot write", errno);
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     written = std::fflush(file) == 0 && written;
     if (file != stdout) written = std::fclose(file) == 0 && written;
-    if (!written) fileError(name == "-" ? "standard output" : name, "cannot write");
+    if (!written) fileError(name == "-" ? "standard output" : name, "cannot write", errno);
+}
+
+// A file is replaced whole or not at all: a full disk or any other fault leaves the old file as
+// it was.
+void writeOutput(const std::string& name, const std::string& bytes) {
+    if (name == "-") return writeStream(stdout, name, bytes);
+    struct stat info {};
+    if (::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+        return writeStream(std::fopen(name.c_str(), "wb"), name, bytes);
+    ReplaceFault fault = replaceFileSafely(name, bytes);
+    if (fault.error == 0) return;
+    if (!fault.oldFileKept) fileError(name, "written, but the disk did not confirm", fault.error);
+    fileError(name, "cannot write", fault.error);
 }
 
 }   // namespace

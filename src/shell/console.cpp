@@ -1,6 +1,7 @@
 #include "shell/console.h"
 
 #include "pool/pool_state.h"
+#include "quintaro_version.h"
 
 #include <algorithm>
 #include <cmath>
@@ -251,5 +252,5 @@ void drawStarBox(int lastRow) {
     }
     writeAt(lastRow, 5, border);
     writeAt(4, 5, "*  QUINTARO");
-    writeAt(5, 32, "Version 1.2");
+    writeAt(5, 32, "Version " QUINTARO_VERSION);
 }

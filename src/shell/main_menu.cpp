@@ -6,6 +6,7 @@
 #include "print/printer.h"
 #include "report/report.h"
 #include "shell/console.h"
+#include "quintaro_version.h"
 
 void startUp() {
     entryCost = 2;
@@ -58,7 +59,7 @@ void showMainMenu() {
     for (int row = 20; row <= 22; ++row) writeAt(row, 45, std::string(30, ' '));
     writeAt(20, 47, "written by,");
     writeAt(21, 52, "the QUINTARO pool desk");
-    writeAt(22, 62, "Version 1.2");
+    writeAt(22, 62, "Version " QUINTARO_VERSION);
     setColour(15, 9);
 
     for (;;) {

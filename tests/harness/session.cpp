@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "help/help.h"
 #include "platform/printer_port.h"
 #include "platform/screen.h"
 #include "pool/pool.h"
@@ -22,6 +23,7 @@ void freshRun() {
     closePrinterPort();
     state = ProgramState{};
     screen = TextScreen{};
+    installedHelpFolder.clear();   // a copy installed on this machine never reaches a test
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "harness/session.h"
+#include "help/help.h"
 #include "platform/screen.h"
 #include "pool/pool.h"
 
@@ -237,4 +238,34 @@ TEST(HelpFlow, ShippedManualViewsToItsEndScreenByScreen) {
     EXPECT_GT(screens, 5);
     s.key(' ');
     EXPECT_TRUE(s.atMainMenu());
+}
+
+TEST(HelpFlow, InstalledCopyIsReadWhenTheWorkingFolderHasNone) {
+    Session s;
+    std::filesystem::create_directory(s.folder() / "share");
+    s.writeFile("share/ZELKAP.TXT", helpFileOf({"installed copy", "**END**"}));
+    installedHelpFolder = (s.folder() / "share").string();
+    s.key('H').key(' ').key('V');
+    EXPECT_EQ(s.row(1), "installed copy") << s.dump();
+    s.key(' ');
+    ASSERT_TRUE(s.atMainMenu());
+    EXPECT_EQ(state.helpPath, "") << "the installed copy is no typed path";
+
+    // One in the working folder wins, from the next H on.
+    s.writeFile("ZELKAP.TXT", helpFileOf({"working folder", "**END**"}));
+    s.key('H').key(' ').key('P');
+    EXPECT_EQ(s.file("LPT1").substr(0, 16), "working folder\r\n") << s.dump();
+    EXPECT_TRUE(s.atMainMenu());
+
+    // A typed path is taken as typed: the installed copy does not stand in for a file not there.
+    std::filesystem::remove(s.folder() / "ZELKAP.TXT");
+    s.key('H').key(' ').key('V');
+    EXPECT_EQ(s.row(1), "installed copy") << s.dump();
+    s.key(' ');
+    std::filesystem::remove(s.folder() / "share/ZELKAP.TXT");
+    s.key('H').key(' ').key('V');
+    ASSERT_TRUE(showsNotFound(s)) << s.dump();
+    s.writeFile("share/ZELKAP.TXT", helpFileOf({"installed copy", "**END**"}));
+    s.line("nowhere/");
+    EXPECT_TRUE(showsRecovery(s, "FILE OR PATH NOT FOUND!")) << s.dump();
 }

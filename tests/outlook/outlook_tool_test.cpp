@@ -10,6 +10,7 @@
 
 #include "harness/session.h"
 #include "pool/pool.h"
+#include "quintaro_version.h"
 
 namespace fs = std::filesystem;
 
@@ -124,6 +125,26 @@ TEST_F(OutlookTool, WrongUsageIsRefusedWithStatus2) {
     ToolRun help = run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: quintaro-outlook"), std::string::npos);
+}
+
+TEST_F(OutlookTool, CommandLineTakesVersionDoubleDashAndOptionsAfterTheFile) {
+    writeFile("-CUP", poolFileOf(threePlayers));
+    ToolRun version = run("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "quintaro-outlook " QUINTARO_VERSION "\n");
+
+    ToolRun dashed = run("--csv -- -CUP");
+    EXPECT_EQ(dashed.status, 0) << dashed.err;
+    EXPECT_EQ(dashed.out.substr(0, 7), "player,");
+    EXPECT_EQ(run("./-CUP --csv").out, dashed.out) << "an option after the file";
+
+    for (const char* wrong : {"-q ./-CUP", "--csv=yes ./-CUP", "-- ./-CUP --csv"}) {
+        ToolRun r = run(wrong);
+        EXPECT_EQ(r.status, 2) << wrong;
+        EXPECT_EQ(r.out, "") << wrong;
+        EXPECT_NE(r.err.find("Usage: quintaro-outlook [--csv | --json] [--picks] POOLFILE"), std::string::npos)
+            << wrong << ": " << r.err;
+    }
 }
 
 TEST_F(OutlookTool, ShowsTheTableAndTheClosingFiguresWithoutTouchingThePool) {

@@ -94,5 +94,18 @@ fi
 "$tool" --help > help.txt || fail "--help: exit status $?"
 grep -q 'usage: quintaro-paper' help.txt || fail "--help shows no usage"
 
+[ "$("$tool" --version)" = "quintaro-paper $(sed -n 's/^project(quintaro VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")" ] \
+    || fail "--version gave '$("$tool" --version)'"
+expect_error 2 "unknown option '-x'" "$tool" -x "$sheet" x.pdf
+expect_error 2 "option '--text=yes' takes no value" "$tool" --text=yes "$sheet" x.pdf
+expect_error 2 "needs a size" "$tool" "$sheet" --paper
+grep -q 'usage: quintaro-paper' err.txt || fail "a wrong command line shows no usage"
+# Options may follow the files; after "--" everything is a file, even "-x".
+printf 'DASHED\r\n' > ./-x
+out=$("$tool" --text -- -x - 2>&1)
+[ "$out" = DASHED ] || fail "'--' did not end the options: '$out'"
+expect_error 2 "too many files: '--text'" "$tool" -- -x - --text
+out=$("$tool" ./-x --text) && [ "$out" = DASHED ] || fail "an option after the file: '$out'"
+
 [ "$failures" = 0 ] && echo "all passed"
 exit "$failures"
