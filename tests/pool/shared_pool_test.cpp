@@ -54,7 +54,9 @@ TEST(SharedPool, EveryChangingCommandIsToldAndChangesNothing) {
         EXPECT_TRUE(s.atMainMenu()) << c.name << "\n" << s.dump();
         EXPECT_EQ(s.file("CUP"), pool) << c.name;
         EXPECT_FALSE(s.fileExists("CUP.BAK")) << c.name;
-        if (c.keys[0] != "P") EXPECT_EQ(state.playerTable(1, nameField), "") << c.name << ": the pool was read";
+        if (c.keys[0] != "P") {
+            EXPECT_EQ(state.playerTable(1, nameField), "") << c.name << ": the pool was read";
+        }
     }
 }
 
