@@ -1,5 +1,7 @@
 #include "platform/safe_file.h"
 
+#include "platform/screen.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -147,6 +149,8 @@ static void removeStaleTemporaries(const std::string& folder) {
 }
 
 ReplaceFault replaceFileSafely(const std::string& name, const std::string& bytes, const ReplaceOptions& options) {
+    // A slow disk keeps the program waiting: the terminal shows the message drawn for the save.
+    showScreenNow();
     std::string target;
     if (int error = replaceTarget(name, target)) return {error, true};
     struct stat old {};

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A real printer that is slow to take its bytes: LPT1 a named pipe whose reader holds it full. While
-# it holds, the terminal shows the PRINTING message of each printout; once it drains, the printout
-# arrives whole (as it lands in a spool file) and the main menu returns. A printer that holds for
-# good: SIGTERM or SIGHUP still ends the run at once, with the terminal restored and the pool file
-# as it was.
+# it holds, the terminal shows the PRINTING message of each printout (the heading, for the
+# standings); once it drains, the printout arrives whole (as it lands in a spool file) and the main
+# menu returns. A printer that holds for good: SIGTERM or SIGHUP still ends the run at once, with
+# the terminal restored and the pool file as it was.
 # Usage: bash slow_printer_test.sh <quintaro-binary> <source-dir>
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -37,21 +37,34 @@ drain_slow_printer() {
 print_pick_sheet() { e2e_keys P; e2e_wait_text 9 13 "WHAT IS THE NAME OF THIS POOL ["; e2e_line cup; e2e_wait_text 15 20 "ENTER YOUR CHOICE"; e2e_line 1; }
 print_summary() { e2e_keys P; e2e_wait_text 9 13 "WHAT IS THE NAME OF THIS POOL ["; e2e_line ""; e2e_wait_text 15 20 "ENTER YOUR CHOICE"; e2e_line 2; }
 print_help() { e2e_keys h; e2e_wait_text 21 26 "- push any other key for HELP -"; e2e_keys Space; e2e_wait_text 8 20 "Type 'V'"; e2e_keys p; }
-printouts=("print_pick_sheet|PRINTING PICK SHEET" "print_summary|PRINTING SUMMARY SHEET"
-           "print_help|PRINTING SOFTWARE INSTRUCTIONS")
+print_standings() { e2e_keys P; e2e_wait_text 9 13 "WHAT IS THE NAME OF THIS POOL ["; e2e_line ""; e2e_wait_text 15 20 "ENTER YOUR CHOICE"; e2e_line 3; e2e_wait_text 10 15 "List scores by name"; e2e_line N; }
+# The standings wait for Enter once printed; the other printouts go back to the main menu.
+finish_printout() {
+    if [ "$1" = print_standings ]; then
+        e2e_wait_text 24 15 "END OF SCORING - PUSH ENTER TO CONTINUE"
+        e2e_keys Enter
+    fi
+    e2e_wait_text 14 13 "X => Exit this program"
+}
+# Each printout: how it is started, and the row, column and text that must show while it prints.
+printouts=("print_pick_sheet|9|13|PRINTING PICK SHEET" "print_summary|9|13|PRINTING SUMMARY SHEET"
+           "print_help|9|13|PRINTING SOFTWARE INSTRUCTIONS"
+           "print_standings|1|8|POINTS AWARDED - TIE BREAKER FOR => CUP")
 
 e2e_start "$binary" "$work"
 e2e_wait_text 14 13 "X => Exit this program"
 n=0
 for printout in "${printouts[@]}"; do
+    IFS='|' read -r start row column message <<<"$printout"
     n=$((n + 1))
     start_slow_printer "paper$n"
-    "${printout%%|*}"
-    e2e_wait_until 10 "the program never opened the printer for ${printout%%|*}" program_holds_lpt1
-    e2e_wait_text 9 13 "${printout#*|}" 5
+    "$start"
+    e2e_wait_until 10 "the program never opened the printer for $start" program_holds_lpt1
+    e2e_wait_text "$row" "$column" "$message" 5
     [ ! -f "$work/paper$n" ] || e2e_fail "the printer took the printout while it held"
-    drain_slow_printer "paper$n"
-    e2e_wait_text 14 13 "X => Exit this program"
+    touch "$work/go"
+    finish_printout "$start"
+    e2e_wait_until 10 "the slow printer never finished" test -f "$work/paper$n.done"
 done
 e2e_keys x
 e2e_wait_exit
@@ -64,12 +77,12 @@ e2e_start "$binary" "$work"
 e2e_wait_text 14 13 "X => Exit this program"
 for printout in "${printouts[@]}"; do
     "${printout%%|*}"
-    e2e_wait_text 14 13 "X => Exit this program"
+    finish_printout "${printout%%|*}"
 done
 e2e_keys x
 e2e_wait_exit
 e2e_stop
-cat "$work/paper1" "$work/paper2" "$work/paper3" | cmp - "$work/LPT1" ||
+cat "$work/paper1" "$work/paper2" "$work/paper3" "$work/paper4" | cmp - "$work/LPT1" ||
     e2e_fail "the slow printer's paper differs from the spool file's"
 cmp "$work/paper1" "$source_dir/tests/fixtures/pick_sheet_example.prn" ||
     e2e_fail "the slow printer's pick sheet is not the example's"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/safe_file.h"
+#include "platform/screen.h"
 
 namespace fs = std::filesystem;
 
@@ -54,4 +55,24 @@ TEST(SafeFile, ASaveRemovesTheTemporaryFilesOfRunsThatAreGone) {
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++files;
     EXPECT_EQ(files, static_cast<int>(kept.size()) + 3);
     fs::remove_all(folder);
+}
+
+TEST(SafeFile, TheTerminalShowsTheScreenBeforeTheDiskCanKeepTheProgramWaiting) {
+    static std::string shownWhileSaving;
+    static bool fileThereYet = true;
+    static fs::path file;
+    file = fs::temp_directory_path() / ("quintaro-shown-" + std::to_string(::getpid()));
+    screen = TextScreen{};
+    moveTo(24, 28);
+    writeText("WRITING POOL DATA TO DISK!");
+    installScreenMirror([] {
+        shownWhileSaving = screenText(24, 28, 26);
+        fileThereYet = fs::exists(file);
+    });
+    EXPECT_EQ(replaceFileSafely(file.string(), "pool").error, 0);
+    installScreenMirror(nullptr);
+    EXPECT_EQ(shownWhileSaving, "WRITING POOL DATA TO DISK!");
+    EXPECT_FALSE(fileThereYet);
+    fs::remove(file);
+    screen = TextScreen{};
 }
