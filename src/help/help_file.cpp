@@ -24,7 +24,8 @@ static int nextHelpByte(std::FILE* file) {
 }
 
 static void keepHelpByte(std::string& item, int c) {
-    if (item.size() >= largestHelpFile) throw RunTimeError("the help file holds an item beyond its size limit");
+    if (item.size() >= largestHelpFile)
+        throw RunTimeError("the help file holds an item beyond its size limit");
     item += static_cast<char>(c);
 }
 

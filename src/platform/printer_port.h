@@ -10,7 +10,8 @@
 
 // A printer fault, with how many of the bytes handed over the printer took before it.
 struct PrinterFault : RunTimeError {
-    PrinterFault(const std::string& what, std::size_t taken) : RunTimeError(what), delivered(taken) {}
+    PrinterFault(const std::string& what, std::size_t taken)
+        : RunTimeError(what), delivered(taken) {}
     std::size_t delivered;
 };
 

@@ -55,7 +55,9 @@ void endRunIfSignalled() {
     if (caughtSignal != 0) throw RunEndedBySignal{caughtSignal};
 }
 
-bool endsWithExitStatus(int signal) { return signal == SIGTERM || signal == SIGHUP || signal == SIGINT; }
+bool endsWithExitStatus(int signal) {
+    return signal == SIGTERM || signal == SIGHUP || signal == SIGINT;
+}
 
 void raiseWithDefaultAction(int signal) {
     std::signal(signal, SIG_DFL);

@@ -54,7 +54,8 @@ static void deliver(const std::string& out, float column) {
     try {
         printerWrite(out);
     } catch (const PrinterFault& fault) {
-        state.printerColumn = columnAfter(state.printerColumn, std::string_view(out).substr(0, fault.delivered));
+        std::string_view taken = std::string_view(out).substr(0, fault.delivered);
+        state.printerColumn = columnAfter(state.printerColumn, taken);
         throw;
     }
     state.printerColumn = column;
