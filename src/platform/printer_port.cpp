@@ -43,12 +43,15 @@ struct BrokenPipeIgnored {
 };
 }  // namespace
 
-// Until the printer can take more bytes (or has failed, which the next write reports).
-static void waitForPrinter() {
-    pollfd watched[2] = {{portHandle, POLLOUT, 0}, {signalWakeHandle(), POLLIN, 0}};
-    int ready = ::poll(watched, watched[1].fd >= 0 ? 2 : 1, -1);
+// Until the printer can take more bytes (or has failed, which the next write reports). A device
+// that says it is ready and still takes nothing (a port without poll) is asked again a little
+// later rather than at once, so the wait never spins.
+static void waitForPrinter(bool readyButRefused, std::size_t delivered) {
+    pollfd watched[2] = {{readyButRefused ? -1 : portHandle, POLLOUT, 0},
+                         {signalWakeHandle(), POLLIN, 0}};
+    int ready = ::poll(watched, 2, readyButRefused ? 20 : -1);
     endRunIfSignalled();
-    if (ready < 0 && errno != EINTR) printerFault("cannot wait for LPT1", 0);
+    if (ready < 0 && errno != EINTR) printerFault("cannot wait for LPT1", delivered);
 }
 
 void printerWrite(std::string_view bytes) {
@@ -58,12 +61,15 @@ void printerWrite(std::string_view bytes) {
     if (portHandle < 0) openPort();
     BrokenPipeIgnored quiet;
     std::size_t delivered = 0;
+    bool waited = false;
     while (delivered < bytes.size()) {
         ssize_t written = ::write(portHandle, bytes.data() + delivered, bytes.size() - delivered);
         if (written > 0) {
             delivered += static_cast<std::size_t>(written);
+            waited = false;
         } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            waitForPrinter();
+            waitForPrinter(waited, delivered);
+            waited = true;
         } else if (written < 0 && errno == EINTR) {
             endRunIfSignalled();
         } else {

@@ -23,7 +23,7 @@ expect_terminal_as_before() {
 }
 
 # Signals whose default action ends the process: the process ends by that signal (the shell
-# shows 128 + its number and names it), with the terminal restored first.
+# shows 128 + its number and names it, SIGPIPE excepted), with the terminal restored first.
 while read -r signal number name; do
     start_noted ""
     e2e_wait_text 14 13 "X => Exit this program"
@@ -31,13 +31,16 @@ while read -r signal number name; do
     kill -"$signal" "$(e2e_pid)"
     e2e_wait_exit 2
     e2e_wait_screen "EXIT:$number"
-    e2e_wait_screen "$name"
+    [ "$name" = - ] || e2e_wait_screen "$name"
     expect_terminal_as_before "SIG$signal"
     e2e_stop
 done <<'EOF_SIGNALS'
 QUIT 131 Quit
 USR1 138 User defined signal 1
 ALRM 142 Alarm clock
+USR2 140 User defined signal 2
+XFSZ 153 File size limit exceeded
+PIPE 141 -
 EOF_SIGNALS
 
 # A terminal without cursor addressing is refused like an unknown one, and left untouched.
