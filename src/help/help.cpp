@@ -29,6 +29,10 @@ static HelpFile openHelpFile() {
         ::close(handle);
         throw RunTimeError("help file " + name + ": not a plain file");
     }
+    if (static_cast<std::size_t>(info.st_size) > largestHelpFile) {
+        ::close(handle);
+        throw RunTimeError("help file " + name + ": larger than a help file can be");
+    }
     std::FILE* file = ::fdopen(handle, "rb");
     if (!file) {
         ::close(handle);

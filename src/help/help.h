@@ -21,12 +21,14 @@ void viewHelpFile();
 // Prints the help file as plain text; a file that ends without "**END**" is a fault as well.
 void printHelpFile();
 
-// The longest item the reader keeps; the rest of a longer one is skipped.
-constexpr std::size_t longestHelpItem = 4096;
+// A help file is at most a few hundred kilobytes: a larger one, or an item longer than this, is a
+// faulty file, as one without "**END**" is.
+constexpr std::size_t largestHelpFile = 4 * 1024 * 1024;
 // The next item of the help file: blanks trimmed, ended by a comma or the end of the line; an
 // item that begins with a double quote runs to the next one (or to the end of its line), and any
 // text after the closing quote up to the next comma is added to it. A line feed without a
-// carriage return is dropped. False when the file has no more items.
+// carriage return is dropped. False when the file has no more items; an item of more than
+// largestHelpFile bytes is a file fault.
 bool readHelpItem(std::FILE* file, std::string& item);
 
 [[noreturn]] void printerErrorScreen();

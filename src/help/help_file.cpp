@@ -24,7 +24,9 @@ static int nextHelpByte(std::FILE* file) {
 }
 
 static void keepHelpByte(std::string& item, int c) {
-    if (item.size() < longestHelpItem) item += static_cast<char>(c);
+    if (item.size() >= largestHelpFile)
+        throw RunTimeError("the help file holds an item beyond its size limit");
+    item += static_cast<char>(c);
 }
 
 bool readHelpItem(std::FILE* file, std::string& item) {

@@ -1,7 +1,12 @@
 #include "platform/safe_file.h"
 
+#include "platform/screen.h"
+
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -112,7 +117,40 @@ static void keepBackupOf(const std::string& target, mode_t mode) {
     if (::rename(temporary.c_str(), (target + ".BAK").c_str()) != 0) ::unlink(temporary.c_str());
 }
 
+// The process whose temporary file this name is (".quintaro-PID-N.tmp"), or 0 for any other name.
+static pid_t temporaryOwner(const char* name) {
+    const char* prefix = ".quintaro-";
+    if (std::strncmp(name, prefix, std::strlen(prefix)) != 0) return 0;
+    const char* p = name + std::strlen(prefix);
+    long long pid = 0;
+    const char* digits = p;
+    for (; *p >= '0' && *p <= '9' && pid < 1000000000; ++p) pid = pid * 10 + (*p - '0');
+    if (p == digits || *p++ != '-') return 0;
+    digits = p;
+    while (*p >= '0' && *p <= '9') ++p;
+    if (p == digits || std::strcmp(p, ".tmp") != 0) return 0;
+    return static_cast<pid_t>(pid);
+}
+
+// A run killed in the middle of a save leaves its temporary file beside the target; the next save
+// in that folder removes those whose process has gone.
+static void removeStaleTemporaries(const std::string& folder) {
+    DIR* directory = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!directory) return;
+    while (const dirent* entry = ::readdir(directory)) {
+        pid_t owner = temporaryOwner(entry->d_name);
+        if (owner <= 0 || owner == ::getpid()) continue;
+        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;   // still running, or not ours to ask
+        std::string path = folder + entry->d_name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(path.c_str());
+    }
+    ::closedir(directory);
+}
+
 ReplaceFault replaceFileSafely(const std::string& name, const std::string& bytes, const ReplaceOptions& options) {
+    // A slow disk keeps the program waiting: the terminal shows the message drawn for the save.
+    showScreenNow();
     std::string target;
     if (int error = replaceTarget(name, target)) return {error, true};
     struct stat old {};
@@ -122,6 +160,7 @@ ReplaceFault replaceFileSafely(const std::string& name, const std::string& bytes
     if (oldExists && ::access(target.c_str(), W_OK) != 0) return {errno, true};
 
     std::string folder = folderOf(target);
+    removeStaleTemporaries(folder);
     std::string temporary;
     int handle = createTemporary(folder, temporary);
     if (handle < 0) return {errno, true};

@@ -2,6 +2,14 @@
 
 TextScreen screen;
 
+static void (*screenMirror)() = nullptr;
+
+void installScreenMirror(void (*mirror)()) { screenMirror = mirror; }
+
+void showScreenNow() {
+    if (screenMirror) screenMirror();
+}
+
 static void scrollUp() {
     for (int r = 1; r < screenRows; ++r)
         for (int c = 1; c <= screenColumns; ++c) screen.cells[r][c] = screen.cells[r + 1][c];

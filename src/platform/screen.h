@@ -41,5 +41,10 @@ void writeByte(unsigned char byte);
 void endLine();
 void bell();
 
+// The terminal shows the screen as it stands, for a wait that is not a key wait (a printer slow to
+// take its bytes). The terminal backend installs the mirror; without one nothing happens.
+void showScreenNow();
+void installScreenMirror(void (*mirror)());
+
 // The text of row r from column c, n cells long, as code page 437 bytes.
 std::string screenText(int row, int column, int length);

@@ -20,10 +20,15 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
+#include "platform/control_flow.h"
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
+#include "platform/run_signals.h"
 #include "platform/screen.h"
+
+// Last: its capability names are macros (bell, lines, columns ...).
+#include <term.h>
 
 namespace {
 // How long the rest of an escape sequence may take before a lone ESC counts as the Esc key.
@@ -32,14 +37,6 @@ const char* const tooSmallNotice = "QUINTARO needs an 80x25 terminal";
 // The PC's colour order (black, blue, green, cyan, red, magenta, brown, grey) in the terminal's.
 constexpr short terminalColourOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// Thrown from the key wait when a signal asks the run to end or the terminal is gone; the main
-// loop does not catch it, so it unwinds to runInTerminal.
-struct TerminalGone {
-    int signal;
-};
-
-int selfPipe[2] = {-1, -1};
-volatile std::sig_atomic_t caughtSignal = 0;
 SCREEN* terminal = nullptr;
 bool cursesActive = false;
 sigset_t waitMask;   // the signal mask while blocked in the key wait: the resize signal let in
@@ -59,29 +56,6 @@ int lastLines = 0;
 int lastColumns = 0;
 
 std::terminate_handler previousTerminate = nullptr;
-
-extern "C" void noteSignal(int signal) {
-    const int savedErrno = errno;
-    caughtSignal = signal;
-    if (selfPipe[1] >= 0 && ::write(selfPipe[1], "!", 1) < 0) {
-        // The pipe is full: the key wait wakes up anyway.
-    }
-    errno = savedErrno;
-}
-
-// Installed before the terminal is set up, so that ncurses leaves these signals to us.
-void installSignalHandlers() {
-    if (::pipe(selfPipe) == 0) {
-        for (int fd : selfPipe) {
-            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-        }
-    }
-    struct sigaction action {};
-    action.sa_handler = noteSignal;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(signal, &action, nullptr);
-}
 
 // The user's locale for the characters, falling back to UTF-8 when it has another codeset. Numbers
 // stay in the C form: the pool file and every number on screen use a decimal point.
@@ -180,14 +154,15 @@ void mirrorScreen() {
     refresh();
 }
 
-void endIfSignalled() {
-    if (caughtSignal != 0) throw TerminalGone{caughtSignal};
-}
-
-void drainSelfPipe() {
-    char bytes[64];
-    while (::read(selfPipe[0], bytes, sizeof bytes) > 0) {
-    }
+// Before the printer may keep the program waiting: the screen, when it differs from what the
+// terminal shows.
+void showChangedScreen() {
+    if (!cursesActive || terminalTooSmall) return;
+    bool changed = !shownValid || screen.bells != bellsRung;
+    for (int row = 1; row <= screenRows && !changed; ++row)
+        for (int column = 1; column <= screenColumns && !changed; ++column)
+            changed = shown[row][column] != screen.cells[row][column];
+    if (changed) mirrorScreen();
 }
 
 long long nowInMilliseconds() {
@@ -199,19 +174,21 @@ long long nowInMilliseconds() {
 class TerminalKeys : public KeySource {
 public:
     std::string pollKey() override {
-        endIfSignalled();
+        endRunIfSignalled();
         mirrorScreen();
         waitForInput(0);
         if (decoder.pending() && nowInMilliseconds() - lastByteAt >= escapeDelayMilliseconds)
             decoder.timeOut();
         ringForRefused();
+        dropKeysWhileTooSmall();
         return decoder.takeKey();
     }
 
     std::string waitKey() override {
         for (;;) {
-            endIfSignalled();
+            endRunIfSignalled();
             ringForRefused();
+            dropKeysWhileTooSmall();
             std::string k = decoder.takeKey();
             if (!k.empty()) return k;
             mirrorScreen();
@@ -223,17 +200,17 @@ private:
     // Blocks in the terminal's read (never spinning) until bytes, a signal or the time-out come;
     // false when the time ran out with nothing.
     bool waitForInput(int milliseconds) {
-        pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {selfPipe[0], POLLIN, 0}};
+        pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeHandle(), POLLIN, 0}};
         timespec limit {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-        int ready = ::ppoll(watched, selfPipe[0] >= 0 ? 2 : 1, milliseconds < 0 ? nullptr : &limit,
+        int ready = ::ppoll(watched, watched[1].fd >= 0 ? 2 : 1, milliseconds < 0 ? nullptr : &limit,
                             &waitMask);
         if (ready < 0) {
-            if (errno != EINTR) throw TerminalGone{SIGHUP};
+            if (errno != EINTR) throw RunEndedBySignal{SIGHUP};
             takeResize();   // the resize signal, or one of ours, which the caller checks
             return true;
         }
         if (ready == 0) return false;
-        if (watched[1].revents != 0) drainSelfPipe();
+        if (watched[1].revents != 0) drainSignalWake();
         if (watched[0].revents != 0) readTerminal();
         return true;
     }
@@ -242,7 +219,7 @@ private:
         unsigned char bytes[256];
         ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
         if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
-        if (count <= 0) throw TerminalGone{SIGHUP};   // end of input: the terminal has gone
+        if (count <= 0) throw RunEndedBySignal{SIGHUP};   // end of input: the terminal has gone
         for (ssize_t i = 0; i < count; ++i) decoder.feed(bytes[i]);
         lastByteAt = nowInMilliseconds();
     }
@@ -259,11 +236,32 @@ private:
         if (decoder.takeRefused() > 0) beep();
     }
 
+    // A key typed while the screen cannot be shown answers nothing the user could see.
+    void dropKeysWhileTooSmall() {
+        if (!terminalTooSmall) return;
+        while (!decoder.takeKey().empty()) beep();
+    }
+
     KeyDecoder decoder;
     long long lastByteAt = 0;
 };
 
+// The terminal's description must have cursor addressing and clearing: without them (TERM=dumb,
+// a printing terminal) the screen cannot be drawn. Asked before anything is sent to it.
+bool canDrawScreen() {
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return false;
+    auto has = [](const char* capability) {
+        char* text = tigetstr(capability);
+        return text != nullptr && text != reinterpret_cast<char*>(-1) && *text != '\0';
+    };
+    bool drawable = has("cup") && has("clear");
+    del_curterm(cur_term);
+    return drawable;
+}
+
 bool openTerminal() {
+    if (!canDrawScreen()) return false;
     terminal = newterm(nullptr, stdout, stdin);
     if (terminal == nullptr) return false;
     cursesActive = true;
@@ -336,7 +334,8 @@ void reprintFinalScreen() {
 }  // namespace
 
 int runInTerminal(void (*program)()) {
-    installSignalHandlers();
+    // Before the terminal is set up, so that ncurses leaves these signals to us.
+    catchRunEndingSignals();
     chooseLocale();
     if (!openTerminal()) {
         const char* name = std::getenv("TERM");
@@ -348,15 +347,18 @@ int runInTerminal(void (*program)()) {
 
     TerminalKeys keys;
     installKeySource(&keys);
+    installScreenMirror(showChangedScreen);
     int status = 0;
     try {
         program();
         restoreTerminal();
         reprintFinalScreen();
-    } catch (const TerminalGone& gone) {
+    } catch (const RunEndedBySignal& ended) {
         restoreTerminal();
-        status = 128 + gone.signal;
+        if (!endsWithExitStatus(ended.signal)) raiseWithDefaultAction(ended.signal);
+        status = 128 + ended.signal;
     }
+    installScreenMirror(nullptr);
     installKeySource(nullptr);
     return status;
 }

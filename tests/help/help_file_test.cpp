@@ -1,20 +1,21 @@
 // The help file's item reader on lines, quotes, markers and an item longer than it keeps.
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "help/help.h"
+#include "platform/control_flow.h"
 
 namespace {
 std::vector<std::string> itemsOf(const std::string& bytes) {
-    std::FILE* file = std::tmpfile();
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::rewind(file);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), std::fclose);
+    std::fwrite(bytes.data(), 1, bytes.size(), file.get());
+    std::rewind(file.get());
     std::vector<std::string> items;
     std::string item;
-    while (readHelpItem(file, item)) items.push_back(item);
-    std::fclose(file);
+    while (readHelpItem(file.get(), item)) items.push_back(item);
     return items;
 }
 }  // namespace
@@ -55,10 +56,12 @@ TEST(HelpFileReader, MarkersComeThroughAsTheirOwnItems) {
               (std::vector<std::string>{"**end**", "**END** here"}));
 }
 
-TEST(HelpFileReader, KeepsOnlyTheStartOfAHugeItem) {
-    std::string huge(3 * longestHelpItem, 'x');
-    std::vector<std::string> items = itemsOf(huge + ",tail\r\n");
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0], std::string(longestHelpItem, 'x'));
-    EXPECT_EQ(items[1], "tail");
+TEST(HelpFileReader, ReadsALongItemWholeAndRefusesOneBeyondTheLimit) {
+    std::string longItem(10000, 'x');
+    longItem[4095] = 'A';
+    longItem[9999] = 'Z';
+    EXPECT_EQ(itemsOf(longItem + ",tail\r\n"), (std::vector<std::string>{longItem, "tail"}));
+    EXPECT_EQ(itemsOf("\"" + longItem + "\"\r\n"), (std::vector<std::string>{longItem}));
+    EXPECT_EQ(itemsOf(std::string(largestHelpFile, 'y')).at(0).size(), largestHelpFile);
+    EXPECT_THROW(itemsOf(std::string(largestHelpFile + 1, 'y')), RunTimeError);
 }

@@ -204,6 +204,40 @@ TEST(HelpFlow, PrintingAFileWithoutEndPrintsAllThenThePrinterErrorScreen) {
     EXPECT_TRUE(s.atMainMenu()) << s.dump();
 }
 
+TEST(HelpFlow, AnItemOfTenThousandBytesIsShownAndPrintedWhole) {
+    std::string item;
+    for (int n = 0; n < 1000; ++n) item += std::to_string(1000000000 + n).substr(1);   // 9 digits
+    item += std::string(999, '*') + "E";   // 10000 in all
+    ASSERT_EQ(item.size(), 10000u);
+    std::string file = "\"" + item + "\"\r\n" + helpText({"after", "**END**"});
+
+    Session s({{"ZELKAP.TXT", file}});
+    s.key('H').key(' ').key('V');
+    // 125 full rows scrolled up: the rows above "after" are the item's last ones, in order.
+    ASSERT_TRUE(s.shows(24, 1, "after")) << s.dump();
+    for (int row = 1; row <= 23; ++row)
+        EXPECT_EQ(s.text(row, 1, 80), item.substr(10000 - 80 * (24 - row), 80)) << "row " << row;
+    EXPECT_TRUE(s.shows(24, 20, "END OF HELP - push any key to continue"));
+    s.key(' ');
+
+    s.key('H').key(' ').key('P');
+    EXPECT_TRUE(s.atMainMenu()) << s.dump();
+    std::string paper;
+    for (std::size_t at = 0; at < item.size(); at += 80) paper += item.substr(at, 80) + "\r\n";
+    // The last fold and the item's own line end: an empty line, as for any full line.
+    EXPECT_EQ(s.file("LPT1"), paper + "\r\nafter\r\n\f");
+}
+
+TEST(HelpFlow, AFileBeyondTheSizeLimitIsFaulty) {
+    Session s({{"ZELKAP.TXT", helpText({"first", "**END**"}) + std::string(largestHelpFile, '=')}});
+    s.key('H').key(' ').key('V');
+    EXPECT_TRUE(showsRecovery(s, "FILE OR PATH NOT FOUND!")) << s.dump();
+    s.key(' ');
+    s.key('H').key(' ').key('P');
+    EXPECT_TRUE(showsRecovery(s, "A PRINTER ERROR HAS BEEN DETECTED!")) << s.dump();
+    EXPECT_FALSE(s.fileExists("LPT1"));
+}
+
 TEST(HelpFlow, PrinterThatCannotBeOpenedGivesThePrinterErrorScreen) {
     Session s({{"ZELKAP.TXT", helpFileOf({"text", "**END**"})}});
     std::filesystem::create_directory(s.folder() / "LPT1");

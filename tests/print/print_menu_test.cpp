@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/resource.h>
+#include <csignal>
 
 #include "fixtures/worked_examples.h"
 #include "harness/session.h"
@@ -227,6 +229,87 @@ TEST(PrintMenu, PrinterFaultShowsTheErrorScreenThenTheMainMenu) {
         // The program goes on as before: the menu takes the next command.
         s.key('P');
         EXPECT_TRUE(s.shows(9, 13, "WHAT IS THE NAME OF THIS POOL [CUP] ? ")) << s.dump();
+    }
+}
+
+namespace {
+// Where the printer's head stands after these bytes: the characters since the last carriage return.
+float headColumn(const std::string& paper) {
+    std::size_t lineStart = paper.rfind('\r');
+    float column = 0;
+    for (std::size_t i = lineStart == std::string::npos ? 0 : lineStart + 1; i < paper.size(); ++i)
+        if (static_cast<unsigned char>(paper[i]) >= 32) column += 1;
+    return column;
+}
+
+// A printer that takes the first n bytes and refuses the rest, as a file size limit makes LPT1.
+struct PrinterTakingOnly {
+    rlimit before {};
+    void (*previousHandler)(int);
+    explicit PrinterTakingOnly(rlim_t bytes) {
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        rlimit limited = before;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~PrinterTakingOnly() {
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+};
+}  // namespace
+
+TEST(PrintMenu, APrinterThatWasOffLeavesTheNextPrintoutWhereAFreshOneLands) {
+    const std::string cup = poolFileOf(fillCup);
+    for (const char* choice : {"1", "2"}) {
+        Session fresh({{"CUP", cup}});
+        openPrintMenu(fresh);
+        fresh.line(choice);
+        const std::string expected = fresh.file("LPT1");
+
+        Session s({{"CUP", cup}});
+        std::filesystem::create_symlink("/dev/full", s.folder() / "LPT1");
+        openPrintMenu(s);
+        s.line(choice);
+        ASSERT_TRUE(s.shows(9, 13, "A PRINTER ERROR HAS BEEN DETECTED!")) << choice << "\n" << s.dump();
+        s.key('q');
+        EXPECT_EQ(state.printerColumn, 0) << choice;
+        std::filesystem::remove(s.folder() / "LPT1");
+        openPrintMenu(s);
+        s.line(choice);
+        EXPECT_TRUE(s.atMainMenu()) << s.dump();
+        EXPECT_EQ(s.file("LPT1"), expected) << "choice " << choice;
+    }
+}
+
+TEST(PrintMenu, APrinterThatFailsHalfwayLeavesTheColumnWhereItsLastByteWent) {
+    const std::string cup = poolFileOf(fillCup);
+    Session fresh({{"CUP", cup}});
+    openPrintMenu(fresh);
+    fresh.line("1");
+    const std::string sheet = fresh.file("LPT1");
+    // Cut inside a control sequence, after a line end, in the middle of a line and in a fold.
+    for (std::size_t taken : {std::size_t{1}, sheet.find("\r\n") + 2, std::size_t{100}, std::size_t{1500}}) {
+        Session s({{"CUP", cup}});
+        openPrintMenu(s);
+        {
+            PrinterTakingOnly printer(taken);
+            s.line("1");
+            ASSERT_TRUE(s.shows(9, 13, "A PRINTER ERROR HAS BEEN DETECTED!")) << taken << "\n" << s.dump();
+        }
+        s.key('q');
+        ASSERT_EQ(s.file("LPT1"), sheet.substr(0, taken));
+        EXPECT_EQ(state.printerColumn, headColumn(sheet.substr(0, taken))) << "after " << taken << " bytes";
+        // The next sheet starts from that column, as it would after a printout ended there.
+        std::filesystem::remove(s.folder() / "LPT1");
+        openPrintMenu(s);
+        s.line("1");
+        Session fromThere({{"CUP", cup}});
+        openPrintMenu(fromThere);
+        state.printerColumn = headColumn(sheet.substr(0, taken));
+        fromThere.line("1");
+        EXPECT_EQ(s.file("LPT1"), fromThere.file("LPT1")) << "after " << taken << " bytes";
     }
 }
 

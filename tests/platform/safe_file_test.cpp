@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/safe_file.h"
+#include "platform/screen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// A process id that is certainly not running: a child's, once it has ended and been reaped.
+pid_t goneProcess() {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+void touch(const fs::path& path) { std::ofstream(path) << "half a pool"; }
+}  // namespace
+
+TEST(SafeFile, ASaveRemovesTheTemporaryFilesOfRunsThatAreGone) {
+    fs::path folder = fs::temp_directory_path() / ("quintaro-safe-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "other");
+    std::string gone = std::to_string(goneProcess());
+    std::string running = std::to_string(::getppid());
+    std::string mine = std::to_string(::getpid());
+
+    const std::vector<std::string> stale{".quintaro-" + gone + "-12345.tmp", ".quintaro-" + gone + "-7.tmp"};
+    const std::vector<std::string> kept{
+        ".quintaro-" + running + "-3.tmp",   // a run still saving
+        ".quintaro-" + mine + "-9.tmp",      // this run's own
+        ".quintaro-" + gone + "-7.tmp.keep", ".quintaro-" + gone + ".tmp", "quintaro-" + gone + "-7.tmp",
+        ".quintaro-x" + gone + "-7.tmp", ".quintaro-" + gone + "-7x.tmp", "POOL.OLD"};
+    for (const std::string& name : stale) touch(folder / name);
+    for (const std::string& name : kept) touch(folder / name);
+    touch(folder / "other" / stale[0]);        // another folder is not this save's
+    fs::create_directory(folder / (".quintaro-" + gone + "-8.tmp"));   // nor is a folder
+
+    ReplaceFault fault = replaceFileSafely((folder / "POOL").string(), "the pool\r\n");
+    EXPECT_EQ(fault.error, 0);
+    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(folder / name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder / name)) << name;
+    EXPECT_TRUE(fs::exists(folder / "other" / stale[0]));
+    EXPECT_TRUE(fs::is_directory(folder / (".quintaro-" + gone + "-8.tmp")));
+    std::ifstream saved(folder / "POOL", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "the pool\r\n");
+    // Only the pool itself beside what was there.
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++files;
+    EXPECT_EQ(files, static_cast<int>(kept.size()) + 3);
+    fs::remove_all(folder);
+}
+
+TEST(SafeFile, TheTerminalShowsTheScreenBeforeTheDiskCanKeepTheProgramWaiting) {
+    static std::string shownWhileSaving;
+    static bool fileThereYet = true;
+    static fs::path file;
+    file = fs::temp_directory_path() / ("quintaro-shown-" + std::to_string(::getpid()));
+    screen = TextScreen{};
+    moveTo(24, 28);
+    writeText("WRITING POOL DATA TO DISK!");
+    installScreenMirror([] {
+        shownWhileSaving = screenText(24, 28, 26);
+        fileThereYet = fs::exists(file);
+    });
+    EXPECT_EQ(replaceFileSafely(file.string(), "pool").error, 0);
+    installScreenMirror(nullptr);
+    EXPECT_EQ(shownWhileSaving, "WRITING POOL DATA TO DISK!");
+    EXPECT_FALSE(fileThereYet);
+    fs::remove(file);
+    screen = TextScreen{};
+}
