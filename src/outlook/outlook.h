@@ -9,15 +9,6 @@
 
 #include "pool/pool.h"
 
-// A pool file the program itself would refuse to use; the text says why.
-struct PoolFileRefused : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// Reads the pool file into a state of its own, with the program's tests: present, 100 bytes or
-// more, a whole pool, pool kind 2. Throws PoolFileRefused otherwise.
-void readPoolFileReadOnly(const std::string& path, StoredPool& into);
-
 struct PlayerOutlook {
     int player = 0;   // slot number
     float points = 0, maxPoints = 0;

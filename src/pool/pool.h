@@ -3,6 +3,7 @@
 // edit a pool. Only the load and save messages are drawn by the file code.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 #include "pool/pool_state.h"
@@ -23,6 +24,14 @@ bool readPoolFileBytes(const std::string& bytes, StoredPool& into);
 // comes near (a file beyond it reads as nothing at all), and the identity of the file read.
 // Returns 0 or the error number.
 int readPoolFileLines(const std::string& name, std::string& bytes, FileIdentity* identity = nullptr);
+// A pool file the program itself would refuse to use; the text says why.
+struct PoolFileRefused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// Reads a pool file for a tool, with the program's tests: present, a regular file, 100 bytes or
+// more, a whole pool, pool kind 2. Throws PoolFileRefused otherwise; returns the identity of the
+// file read, for a save that must not replace a newer one.
+FileIdentity readPoolFileReadOnly(const std::string& path, StoredPool& into);
 // Replaces a pool file with new bytes, keeping the old file as NAME.BAK, and refuses when the
 // file is no longer the one read (when that is given).
 ReplaceFault writePoolFile(const std::string& name, const std::string& bytes, const FileIdentity* asRead);

@@ -220,6 +220,28 @@ void loadPool() {
     scoresCurrent = 0;
 }
 
+// --- A pool file for a tool ---------------------------------------------------------------------
+
+FileIdentity readPoolFileReadOnly(const std::string& path, StoredPool& into) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) throw PoolFileRefused("no such pool file");
+        throw PoolFileRefused(std::strerror(errno));
+    }
+    if (!S_ISREG(info.st_mode)) throw PoolFileRefused("not a pool file (not a regular file)");
+    // The program counts a short file as absent.
+    if (static_cast<float>(info.st_size) < shortestPoolFile)
+        throw PoolFileRefused("not a pool file (shorter than 100 bytes)");
+
+    std::string bytes;
+    FileIdentity identity;
+    if (int error = readPoolFileLines(path, bytes, &identity)) throw PoolFileRefused(std::string("cannot be read: ") + std::strerror(error));
+    if (!readPoolFileBytes(bytes, into))
+        throw PoolFileRefused("not a whole pool file (2778 lines with a game count of 0 to 16)");
+    if (!isPoolOfThisKind(into)) throw PoolFileRefused("not a pool of this kind (its pool kind is not 2)");
+    return identity;
+}
+
 // --- Save ---------------------------------------------------------------------------------------
 
 void savePool() {
