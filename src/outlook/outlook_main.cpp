@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "outlook/outlook.h"
+#include "outlook/outlook_html.h"
 #include "quintaro_version.h"
 
-static const char usage[] = "Usage: quintaro-outlook [--csv | --json] [--picks] POOLFILE\n";
+static const char usage[] = "Usage: quintaro-outlook [--csv | --json | --html] [--picks] POOLFILE\n";
 
 static const char help[] =
     "\n"
@@ -20,6 +21,8 @@ static const char help[] =
     "\n"
     "  --csv     the table as CSV (UTF-8), without the closing figures\n"
     "  --json    the table and the closing figures as one JSON object\n"
+    "  --html    one standings page to share: the bracket, the standings and every pick\n"
+    "            marked, as a self-contained HTML file (no script, nothing fetched)\n"
     "  --picks   add each player's picks, pick_1 to pick_N\n"
     "  --help    show this text\n"
     "  --version show the version\n"
@@ -49,21 +52,23 @@ static int answer(const std::string& text) {
 }
 
 int main(int argc, char** argv) {
-    enum { csvOption = 256, jsonOption, picksOption, versionOption };   // beyond every short option
+    enum { csvOption = 256, jsonOption, picksOption, versionOption, htmlOption };   // beyond every short option
     static const option longOptions[] = {
         {"csv", no_argument, nullptr, csvOption},
         {"json", no_argument, nullptr, jsonOption},
+        {"html", no_argument, nullptr, htmlOption},
         {"picks", no_argument, nullptr, picksOption},
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, versionOption},
         {nullptr, 0, nullptr, 0},
     };
-    bool csv = false, json = false, picks = false;
+    bool csv = false, json = false, html = false, picks = false;
     opterr = 0;   // the messages are the tool's own
     for (int c; (c = getopt_long(argc, argv, "h", longOptions, nullptr)) != -1;) {
         switch (c) {
         case csvOption: csv = true; break;
         case jsonOption: json = true; break;
+        case htmlOption: html = true; break;
         case picksOption: picks = true; break;
         case 'h': return answer(std::string(usage) + help);
         case versionOption: return answer("quintaro-outlook " QUINTARO_VERSION "\n");
@@ -75,7 +80,7 @@ int main(int argc, char** argv) {
         }
     }
     std::vector<std::string> files(argv + optind, argv + argc);
-    if (csv && json) return wrongUsage("--csv and --json cannot be used together");
+    if (csv + json + html > 1) return wrongUsage("--csv, --json and --html cannot be used together");
     if (files.empty()) return wrongUsage("no pool file named");
     if (files.size() > 1) return wrongUsage("one pool file at a time");
 
@@ -88,7 +93,9 @@ int main(int argc, char** argv) {
     }
 
     PoolOutlook outlook = calculateOutlook(*pool);
-    std::string out = csv    ? outlookCsv(*pool, outlook, picks)
+    // The page names the pool by its file's name, as the program does.
+    std::string out = html   ? outlookHtml(*pool, outlook, files[0].substr(files[0].find_last_of('/') + 1))
+                      : csv  ? outlookCsv(*pool, outlook, picks)
                       : json ? outlookJson(*pool, outlook, picks)
                              : outlookTable(*pool, outlook, picks);
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {

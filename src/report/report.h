@@ -7,6 +7,8 @@
 void calculateScores();
 // Fills rankOrder with the slots by descending total; a player without a guess ranks as 0 points.
 void buildRanking();
+// The value the ranking orders the slot by.
+float rankingValue(int slot);
 // The games of the pool in memory, as a count the tables can hold.
 int gamesInPool();
 

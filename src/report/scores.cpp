@@ -41,7 +41,7 @@ void calculateScores() {
 // A player who gave no tie-breaker guess ranks with the players who have no points, and so does
 // a total below 0 (a negative point value in a file), which keeps every player ahead of the
 // free slots.
-static float rankingValue(int slot) {
+float rankingValue(int slot) {
     if (playerTable(slot, guessField).empty()) return 0;
     return std::max(0.0f, numericValue(playerTable(slot, pointsField)));
 }
