@@ -145,7 +145,7 @@ std::string number(double value) {
 const char* const pageStyle = R"css(
 *{box-sizing:border-box}
 html{-webkit-text-size-adjust:100%;text-size-adjust:100%}
-body{margin:0 auto;max-width:72rem;padding:1rem;font:15px/1.45 "DejaVu Sans",Verdana,system-ui,sans-serif;color:#1d1d1f;background:#fff}
+body{margin:0 auto;max-width:82rem;padding:1rem;font:15px/1.45 "DejaVu Sans",Verdana,system-ui,sans-serif;color:#1d1d1f;background:#fff}
 header{border-bottom:3px solid #2d3a4a;padding-bottom:.6rem}
 h1{font-size:1.7rem;margin:0;overflow-wrap:anywhere}
 .topline{margin:.1rem 0 .5rem;font-size:1.05rem;color:#4a4f57;overflow-wrap:anywhere}
@@ -159,7 +159,7 @@ th,td{padding:.3rem .55rem;border-bottom:1px solid #dfe2e7;text-align:left;verti
 thead th{border-bottom:2px solid #2d3a4a;vertical-align:bottom;font-size:.82rem}
 td.n,th.n{text-align:right;font-variant-numeric:tabular-nums}
 tbody th{font-weight:600}
-.name{max-width:14rem;overflow:hidden;text-overflow:ellipsis}
+.name{min-width:7rem;max-width:15rem;white-space:normal;overflow-wrap:anywhere}
 .off{color:#4a4f57;font-size:.82rem}
 .closest{display:inline-block;margin-left:.3rem;padding:0 .3rem;border:1px solid #2d3a4a;border-radius:.6rem;font-size:.78rem}
 .chance{display:block}
@@ -167,12 +167,13 @@ tr.out{color:#6e737b}
 tr.out td,tr.out th{background:#f4f5f7}
 tr.out .name{font-style:italic}
 .nochance{font-style:italic}
-.picks th.game{text-align:center;white-space:normal;min-width:5.5rem;max-width:7rem}
+.picks{font-size:.82rem}
+.picks th,.picks td{padding:.25rem .3rem}
+.picks th.game{text-align:center}
 .picks .pts{display:block;font-weight:normal;color:#4a4f57}
-.picks tbody th,.picks thead th:first-child{position:sticky;left:0;background:#fff;z-index:1;border-right:1px solid #dfe2e7}
-.pick{padding:.25rem .45rem}
-.pick .sign{display:inline-block;width:1.1em;font-weight:bold}
-.pick .team{display:inline-block;max-width:7.5rem;overflow:hidden;text-overflow:ellipsis;vertical-align:bottom}
+.picks tbody th,.picks thead th:first-child{position:sticky;left:0;background:#fff;z-index:1;border-right:1px solid #dfe2e7;max-width:11rem}
+.pick .sign{display:inline-block;width:1em;font-weight:bold}
+.pick .team{display:inline-block;max-width:6.5rem;overflow:hidden;text-overflow:ellipsis;vertical-align:bottom}
 .pick.correct{background:#e2f3e5;color:#145c28}
 .pick.wrong{background:#fbe3e1;color:#8f1a10}
 .pick.wrong .team{text-decoration:line-through}
@@ -392,7 +393,8 @@ void drawStandings(std::string& out, const StoredPool& pool, const PoolOutlook& 
         return;
     }
 
-    // Players on equal points are told apart by hand: the closest guess to the answer.
+    // Players on equal points are told apart by hand: the closest guess to the answer. A player
+    // without a guess ranks with the 0s and takes no part.
     auto distance = [&](int player) { return std::fabs(numericValue(pool.playerTable(player, guessField)) - answer); };
     auto hasGuess = [&](int player) { return !pool.playerTable(player, guessField).empty(); };
     std::vector<char> closest(static_cast<std::size_t>(maxPlayers) + 1, 0);
@@ -401,9 +403,10 @@ void drawStandings(std::string& out, const StoredPool& pool, const PoolOutlook& 
             std::size_t end = first;
             while (end < order.size() && order[end].place == order[first].place) ++end;
             float best = INFINITY;
+            int guesses = 0;
             for (std::size_t i = first; i < end; ++i)
-                if (hasGuess(order[i].player)) best = std::min(best, distance(order[i].player));
-            if (end - first > 1)
+                if (hasGuess(order[i].player)) best = std::min(best, distance(order[i].player)), ++guesses;
+            if (guesses > 1)
                 for (std::size_t i = first; i < end; ++i)
                     if (hasGuess(order[i].player) && distance(order[i].player) == best) closest[order[i].player] = 1;
             first = end;
@@ -423,7 +426,7 @@ void drawStandings(std::string& out, const StoredPool& pool, const PoolOutlook& 
         out += "<td class=\"n points\">" + plainDecimal(row.points) + "</td>";
         out += "<td class=\"guess\">";
         if (guess.empty()) {
-            out += "none";
+            out += "none <span class=\"off\">(ranks as 0)</span>";
         } else {
             out += plainDecimal(numericValue(guess));
             if (answered) out += " <span class=\"off\">(" + plainDecimal(distance(standing.player)) + " off)</span>";
@@ -471,7 +474,7 @@ void drawPicks(std::string& out, const StoredPool& pool, const PoolOutlook& outl
     for (int g = 1; g <= games; ++g)
         out += "<th scope=\"col\" class=\"game\">" + htmlText(pool.gameTable(g, nameColumn)) + "<span class=\"pts\">" +
                pointsText(numericValue(pool.gameTable(g, pointsColumn))) + "</span></th>";
-    out += "<th class=\"n\" scope=\"col\">Tie-<br>breaker</th><th class=\"n\" scope=\"col\">Points</th></tr></thead>\n<tbody>\n";
+    out += "<th class=\"n\" scope=\"col\">Guess</th><th class=\"n\" scope=\"col\">Points</th></tr></thead>\n<tbody>\n";
     for (const StandingsPlace& standing : order) {
         const int p = standing.player;
         out += "<tr id=\"picks-" + std::to_string(p) + "\"><th scope=\"row\" class=\"name\">" +
