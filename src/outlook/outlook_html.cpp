@@ -70,7 +70,8 @@ PickMark markPick(const StoredPool& pool, int player, int game) {
     const std::string& winner = pool.gameTable(game, winnerColumn);
     if (!winner.empty()) return !pick.empty() && pick == firstCharacters(winner, 12) ? PickMark::correct : PickMark::wrong;
     if (pick.empty() || game > bracketGamesIn(pool)) return PickMark::eliminated;
-    for (const std::string& team : teamsByGame(pool)[game].winners)
+    const std::vector<GameTeams> teams = teamsByGame(pool);
+    for (const std::string& team : teams[game].winners)
         if (firstCharacters(team, 12) == pick) return PickMark::open;
     return PickMark::eliminated;
 }
