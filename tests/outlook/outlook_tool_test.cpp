@@ -142,7 +142,7 @@ TEST_F(OutlookTool, CommandLineTakesVersionDoubleDashAndOptionsAfterTheFile) {
         ToolRun r = run(wrong);
         EXPECT_EQ(r.status, 2) << wrong;
         EXPECT_EQ(r.out, "") << wrong;
-        EXPECT_NE(r.err.find("Usage: quintaro-outlook [--csv | --json] [--picks] POOLFILE"), std::string::npos)
+        EXPECT_NE(r.err.find("Usage: quintaro-outlook [--csv | --json | --html] [--picks] POOLFILE"), std::string::npos)
             << wrong << ": " << r.err;
     }
 }
