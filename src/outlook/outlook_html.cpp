@@ -161,11 +161,13 @@ thead th{border-bottom:2px solid #2d3a4a;vertical-align:bottom;font-size:.82rem}
 td.n,th.n{text-align:right;font-variant-numeric:tabular-nums}
 tbody th{font-weight:600}
 .name{min-width:7rem;max-width:15rem;white-space:normal;overflow-wrap:anywhere}
+.standings .place{position:sticky;left:0;z-index:1;background:#fff;width:3.6rem;min-width:3.6rem}
+.standings .name{position:sticky;left:3.6rem;z-index:1;background:#fff;border-right:1px solid #dfe2e7}
 .off{color:#4a4f57;font-size:.82rem}
 .closest{display:inline-block;margin-left:.3rem;padding:0 .3rem;border:1px solid #2d3a4a;border-radius:.6rem;font-size:.78rem}
 .chance{display:block}
 tr.out{color:#6e737b}
-tr.out td,tr.out th{background:#f4f5f7}
+tr.out td,tr.out th,.standings tr.out .place,.standings tr.out .name{background:#f4f5f7}
 tr.out .name{font-style:italic}
 .nochance{font-style:italic}
 .picks{font-size:.82rem}
@@ -201,7 +203,7 @@ tr.out .name{font-style:italic}
 .link.decided{stroke:#2d3a4a;stroke-dasharray:none}
 .result .box{stroke:#2d3a4a;stroke-dasharray:none;stroke-width:2}
 .bracket .rlabel{font-size:11px;fill:#4a4f57}
-@media (max-width:40rem){body{padding:.6rem;font-size:14px}h1{font-size:1.4rem}}
+@media (max-width:40rem){body{padding:.6rem;font-size:14px}h1{font-size:1.4rem}.standings .name{max-width:9rem}}
 @page{margin:12mm}
 @page wide{size:landscape;margin:10mm}
 @media print{
@@ -214,9 +216,9 @@ header{border-bottom-width:2px}
 #picks{page:wide;break-before:page}
 table{font-size:8.5pt}
 tr{break-inside:avoid}
-.picks tbody th,.picks thead th:first-child{position:static}
+.picks tbody th,.picks thead th:first-child,.standings .place,.standings .name{position:static}
 .pick .team{max-width:5.2rem}
-tr.out td,tr.out th{background:none}
+tr.out td,tr.out th,.standings tr.out .place,.standings tr.out .name{background:none}
 }
 )css";
 
@@ -413,8 +415,8 @@ void drawStandings(std::string& out, const StoredPool& pool, const PoolOutlook& 
             first = end;
         }
 
-    out += "<div class=\"scroll\">\n<table class=\"standings\">\n<thead><tr><th class=\"n\" scope=\"col\">Place</th>"
-           "<th scope=\"col\">Player</th><th class=\"n\" scope=\"col\">Points</th><th scope=\"col\">Tie-breaker</th>"
+    out += "<div class=\"scroll\">\n<table class=\"standings\">\n<thead><tr><th class=\"n place\" scope=\"col\">Place</th>"
+           "<th class=\"name\" scope=\"col\">Player</th><th class=\"n\" scope=\"col\">Points</th><th scope=\"col\">Tie-breaker</th>"
            "<th class=\"n\" scope=\"col\">Most still<br>reachable</th><th class=\"n\" scope=\"col\">Best<br>place</th>"
            "<th class=\"n\" scope=\"col\">Worst<br>place</th><th scope=\"col\">Can still win</th></tr></thead>\n<tbody>\n";
     for (const StandingsPlace& standing : order) {
