@@ -1,0 +1,236 @@
+// quintaro-players: brings a pool's players in from CSV, writes them out again, and removes them,
+// with the program's own pool tests, lock and save.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <getopt.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "players/players.h"
+
+#ifndef QUINTARO_PLAYERS_VERSION
+#define QUINTARO_PLAYERS_VERSION "1.2"
+#endif
+
+static const char synopsis[] =
+    "Usage: quintaro-players [--dry-run] import POOLFILE [CSVFILE]\n"
+    "       quintaro-players export POOLFILE\n"
+    "       quintaro-players [--dry-run] [--slot] remove POOLFILE NAME...\n";
+
+static const char help[] =
+    "\n"
+    "Brings the players of a QUINTARO pool in from a CSV file (UTF-8, a header line naming the\n"
+    "columns name, guess and pick_1 to pick_N), writes them out again, and removes them.\n"
+    "\n"
+    "  import   adds the file's players to the pool, or updates those of the same name (case and\n"
+    "           blanks around it ignored); every pick is a team name the bracket allows after the\n"
+    "           player's earlier picks. Reads standard input when CSVFILE is absent or \"-\".\n"
+    "           Any error: all are listed and nothing is written.\n"
+    "  export   writes the pool's players to standard output as the CSV that import reads\n"
+    "  remove   removes the named players; the players after them move up\n"
+    "\n"
+    "  -n, --dry-run  check and report, write nothing (import and remove)\n"
+    "      --slot     remove: the NAMEs are slot numbers (1 to 128), for a name two players share\n"
+    "  -h, --help     show this text\n"
+    "      --version  show the version\n"
+    "\n"
+    "The pool file must be one the program opens: present, 100 bytes or more, a whole pool of\n"
+    "kind 2. It is not changed while the program is changing it at another terminal. A write\n"
+    "keeps the old file as POOLFILE.BAK.\n"
+    "\n"
+    "Exit status: 0 done, 1 the input or the pool file was refused, or a file could not be read\n"
+    "or written, 2 wrong usage.\n";
+
+static const char tool[] = "quintaro-players";
+
+// Arguments and names go to standard error with their control bytes shown as '?', so no typed or
+// stored byte can steer the terminal.
+static std::string printable(const std::string& text) {
+    std::string shown = text;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return shown;
+}
+
+static int wrongUsage(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n%sTry '%s --help'.\n", tool, printable(message).c_str(), synopsis, tool);
+    return 2;
+}
+
+static int refused(const std::string& file, const std::string& why) {
+    std::fprintf(stderr, "%s: %s: %s\n", tool, printable(file).c_str(), why.c_str());
+    return 1;
+}
+
+static bool writeOut(const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
+
+// The program's own tests before it uses a pool file; the identity is the file as read, for the save.
+static bool readPool(const std::string& path, StoredPool& pool, FileIdentity& identity, std::string& why) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        why = errno == ENOENT ? "no such pool file" : std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        why = "not a pool file (not a regular file)";
+        return false;
+    }
+    std::string bytes;
+    if (int error = readPoolFileLines(path, bytes, &identity)) {
+        why = std::string("cannot be read: ") + std::strerror(error);
+        return false;
+    }
+    // The program counts a short file as absent.
+    if (static_cast<float>(identity.size) < shortestPoolFile) {
+        why = "not a pool file (shorter than 100 bytes)";
+        return false;
+    }
+    if (!readPoolFileBytes(bytes, pool)) {
+        why = "not a whole pool file (2778 lines with a game count of 0 to 16)";
+        return false;
+    }
+    if (!isPoolOfThisKind(pool)) {
+        why = "not a pool of this kind (its pool kind is not 2)";
+        return false;
+    }
+    return true;
+}
+
+// A CSV file bigger than this is no list of 128 players.
+constexpr std::size_t longestCsvFile = 16u << 20;
+
+static bool readCsvFile(const std::string& name, std::string& bytes, std::string& why) {
+    int handle = name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (handle < 0) {
+        why = std::string("cannot be read: ") + std::strerror(errno);
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = ::read(handle, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) why = std::string("cannot be read: ") + std::strerror(errno);
+        if (got <= 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+        if (bytes.size() > longestCsvFile) {
+            why = "larger than 16 MiB: not a list of players";
+            break;
+        }
+    }
+    if (handle != STDIN_FILENO) ::close(handle);
+    return why.empty();
+}
+
+static std::string counted(int count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+static const int errorsShown = 50;
+
+static void listErrors(const std::vector<std::string>& errors, const std::string& prefix) {
+    for (std::size_t k = 0; k < errors.size() && k < errorsShown; ++k)
+        std::fprintf(stderr, "%s%s\n", prefix.c_str(), errors[k].c_str());
+    if (errors.size() > errorsShown)
+        std::fprintf(stderr, "%s... and %zu more\n", prefix.c_str(), errors.size() - errorsShown);
+}
+
+// Writes the pool by the program's own save; the lock is held from before the read.
+static int savePoolFile(const std::string& path, const StoredPool& pool, const FileIdentity& asRead) {
+    ReplaceFault fault = writePoolFile(path, poolFileBytes(pool), &asRead);
+    if (fault.error == 0) return 0;
+    if (fault.changedElsewhere)
+        return refused(path, "not written: the file was changed by another program since it was read; it is as that program left it");
+    if (!fault.oldFileKept)
+        return refused(path, std::string("written, but the disk did not confirm it: ") + std::strerror(fault.error));
+    return refused(path, std::string("not written: ") + std::strerror(fault.error) + "; the file is as it was");
+}
+
+int main(int argc, char** argv) {
+    enum { versionOption = 1000, slotOption };
+    static const option longOptions[] = {{"dry-run", no_argument, nullptr, 'n'},
+                                         {"slot", no_argument, nullptr, slotOption},
+                                         {"help", no_argument, nullptr, 'h'},
+                                         {"version", no_argument, nullptr, versionOption},
+                                         {nullptr, 0, nullptr, 0}};
+    bool dryRun = false, bySlot = false;
+    opterr = 0;
+    for (;;) {
+        int choice = getopt_long(argc, argv, "nh", longOptions, nullptr);
+        if (choice == -1) break;
+        switch (choice) {
+        case 'n': dryRun = true; break;
+        case slotOption: bySlot = true; break;
+        case 'h': return writeOut(std::string(synopsis) + help) ? 0 : 1;
+        case versionOption: return writeOut(std::string(tool) + " " QUINTARO_PLAYERS_VERSION "\n") ? 0 : 1;
+        default:
+            return wrongUsage(optopt ? std::string("unknown option '-") + static_cast<char>(optopt) + "'"
+                                     : std::string("unknown option '") + argv[optind - 1] + "'");
+        }
+    }
+    std::vector<std::string> words(argv + optind, argv + argc);
+    if (words.empty()) return wrongUsage("no command: import, export or remove");
+    std::string command = words[0];
+    words.erase(words.begin());
+    if (command != "import" && command != "export" && command != "remove")
+        return wrongUsage("unknown command '" + command + "': import, export or remove");
+    if (words.empty()) return wrongUsage("no pool file named");
+    if (command == "import" && words.size() > 2) return wrongUsage("import reads one CSV file");
+    if (command == "export" && words.size() > 1) return wrongUsage("export takes only the pool file");
+    if (command == "remove" && words.size() < 2) return wrongUsage("remove needs the name of a player");
+    if (command == "export" && dryRun) return wrongUsage("--dry-run is for import and remove");
+    if (command != "remove" && bySlot) return wrongUsage("--slot is for remove");
+    const std::string path = words[0];
+
+    auto pool = std::make_unique<StoredPool>();
+    FileIdentity asRead;
+    std::string why;
+    if (command == "export") {
+        // Only read, as the program's own lists read: no lock to wait for.
+        if (!readPool(path, *pool, asRead, why)) return refused(path, why);
+        if (!writeOut(exportPlayers(*pool))) {
+            std::fprintf(stderr, "%s: the output could not be written\n", tool);
+            return 1;
+        }
+        return 0;
+    }
+
+    std::string csv, csvName = words.size() > 1 ? words[1] : "-";
+    if (command == "import" && !readCsvFile(csvName, csv, why)) return refused(csvName == "-" ? "<stdin>" : csvName, why);
+
+    // Held from before the read to after the write, as a changing command of the program holds it.
+    if (!takePoolLock(path))
+        return refused(path, "this pool is being changed at another terminal; nothing was written");
+    if (!readPool(path, *pool, asRead, why)) return refused(path, why);
+
+    PlayersOutcome outcome;
+    std::string done;
+    if (command == "import") {
+        outcome = importPlayers(*pool, csv, printable(csvName == "-" ? "<stdin>" : csvName));
+        done = counted(outcome.added, "player added", "players added") + ", " + std::to_string(outcome.updated) +
+               " updated, " + counted(outcome.free, "slot free", "slots free");
+        if (!outcome.errors.empty()) {
+            listErrors(outcome.errors, "");
+            return refused(path, "nothing was written (" + counted(static_cast<int>(outcome.errors.size()), "error", "errors") + ")");
+        }
+    } else {
+        outcome = removePlayers(*pool, std::vector<std::string>(words.begin() + 1, words.end()), bySlot);
+        done = counted(outcome.removed, "player removed", "players removed") + ", " +
+               counted(outcome.free, "slot free", "slots free");
+        if (!outcome.errors.empty()) {
+            listErrors(outcome.errors, std::string(tool) + ": " + printable(path) + ": ");
+            return refused(path, "nothing was removed");
+        }
+    }
+    if (dryRun) return writeOut(done + " (dry run: nothing written)\n") ? 0 : 1;
+    if (int status = savePoolFile(path, *pool, asRead)) return status;
+    releasePoolLock();
+    writeOut(done + "\n");
+    return 0;
+}
