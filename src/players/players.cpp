@@ -389,19 +389,19 @@ PlayersOutcome importPlayers(StoredPool& pool, std::string_view csv, const std::
             }
             seen.push_back({name, record.line});
         }
-        if (slot == 0) continue;
-
+        // A row without a slot of its own still has its picks checked, in a slot lent for it.
+        int checkedIn = slot ? slot : maxPlayers;
         std::array<std::string, playerFields> rowBefore;
-        for (int f = 1; f <= playerFields; ++f) rowBefore[static_cast<std::size_t>(f - 1)] = playerTable(slot, f);
+        for (int f = 1; f <= playerFields; ++f) rowBefore[static_cast<std::size_t>(f - 1)] = playerTable(checkedIn, f);
         if (isNew)
             for (int f = 1; f < pointsField; ++f) playerTable(slot, f).clear();
         if (picksAllowed) {
-            PickFault fault = takePicks(slot, picks);
+            PickFault fault = takePicks(checkedIn, picks);
             if (fault.game) refuse("pick_" + std::to_string(fault.game), cell(pickAt[static_cast<std::size_t>(fault.game)]), fault.reason);
         }
-        if (!rowAllowed) {
+        if (!rowAllowed || slot == 0) {
             // A refused row leaves its slot as it was, so a new player's slot stays free.
-            for (int f = 1; f <= playerFields; ++f) playerTable(slot, f) = rowBefore[static_cast<std::size_t>(f - 1)];
+            for (int f = 1; f <= playerFields; ++f) playerTable(checkedIn, f) = rowBefore[static_cast<std::size_t>(f - 1)];
             continue;
         }
         if (guessAt >= 0) playerTable(slot, guessField) = guess;
