@@ -71,8 +71,8 @@ static bool writeOut(const std::string& text) {
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
 }
 
-// The program's own tests before it uses a pool file; the identity is the file as read, for the save.
-static bool readPool(const std::string& path, StoredPool& pool, FileIdentity& identity, std::string& why) {
+// A name that leads to no file is refused before the lock, which would leave a lock file behind.
+static bool isAFile(const std::string& path, std::string& why) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         why = errno == ENOENT ? "no such pool file" : std::strerror(errno);
@@ -82,6 +82,12 @@ static bool readPool(const std::string& path, StoredPool& pool, FileIdentity& id
         why = "not a pool file (not a regular file)";
         return false;
     }
+    return true;
+}
+
+// The program's own tests before it uses a pool file; the identity is the file as read, for the save.
+static bool readPool(const std::string& path, StoredPool& pool, FileIdentity& identity, std::string& why) {
+    if (!isAFile(path, why)) return false;
     std::string bytes;
     if (int error = readPoolFileLines(path, bytes, &identity)) {
         why = std::string("cannot be read: ") + std::strerror(error);
@@ -205,6 +211,7 @@ int main(int argc, char** argv) {
     if (command == "import" && !readCsvFile(csvName, csv, why)) return refused(csvName == "-" ? "<stdin>" : csvName, why);
 
     // Held from before the read to after the write, as a changing command of the program holds it.
+    if (!isAFile(path, why)) return refused(path, why);
     if (!takePoolLock(path))
         return refused(path, "this pool is being changed at another terminal; nothing was written");
     if (!readPool(path, *pool, asRead, why)) return refused(path, why);
