@@ -473,20 +473,22 @@ PlayersOutcome removePlayers(StoredPool& pool, const std::vector<std::string>& n
     }
     if (!outcome.errors.empty()) return outcome;
 
-    // The players after a removed one move up; the freed slots go to the end, emptied as a reset
-    // empties them: the total stays until the next score calculation clears it.
-    std::vector<int> order;
+    // The players after a removed one move up with all their fields. A slot left free keeps only
+    // its total, as a reset leaves it, until the next score calculation clears it: so removing
+    // players and importing them again gives back the same file.
+    int lastNamed = 0;
     for (int p = 1; p <= maxPlayers; ++p)
-        if (!leaving[static_cast<std::size_t>(p)]) order.push_back(p);
-    for (int p = 1; p <= maxPlayers; ++p)
-        if (leaving[static_cast<std::size_t>(p)]) order.push_back(p);
+        if (!pool.playerTable(p, nameField).empty()) lastNamed = p;
+    std::vector<int> staying;
+    for (int p = 1; p <= lastNamed; ++p)
+        if (leaving[static_cast<std::size_t>(p)]) ++outcome.removed;
+        else staying.push_back(p);
     auto before = pool.playerTable;
-    for (int to = 1; to <= maxPlayers; ++to) {
-        int from = order[static_cast<std::size_t>(to - 1)];
-        bool freed = leaving[static_cast<std::size_t>(from)];
+    for (int to = 1; to <= lastNamed; ++to) {
+        bool filled = static_cast<std::size_t>(to) <= staying.size();
+        int from = filled ? staying[static_cast<std::size_t>(to - 1)] : to;
         for (int f = 1; f <= playerFields; ++f)
-            pool.playerTable(to, f) = freed && f < pointsField ? std::string() : before(from, f);
-        outcome.removed += freed;
+            pool.playerTable(to, f) = filled || f == pointsField ? before(from, f) : std::string();
     }
     outcome.free = freeSlots(pool);
     return outcome;

@@ -334,8 +334,10 @@ TEST(PlayersRemove, ThePlayersAfterMoveUp) {
         for (std::size_t k = 0; k < left.size(); ++k)
             for (int f = 1; f <= playerFields; ++f)
                 EXPECT_EQ(pool.playerTable(static_cast<int>(k) + 1, f), before.playerTable(left[k], f)) << names[0];
-        for (int p = static_cast<int>(left.size()) + 1; p <= 5; ++p)
+        for (int p = static_cast<int>(left.size()) + 1; p <= 5; ++p) {
             for (int f = 1; f < pointsField; ++f) EXPECT_EQ(pool.playerTable(p, f), "") << names[0] << " slot " << p;
+            EXPECT_EQ(pool.playerTable(p, pointsField), before.playerTable(p, pointsField)) << "a freed slot keeps its total";
+        }
         pool.playerTable = before.playerTable;
         EXPECT_TRUE(pool == before) << "nothing but the players changes";
     }
