@@ -179,9 +179,14 @@ int main(int argc, char** argv) {
         case slotOption: bySlot = true; break;
         case 'h': return writeOut(std::string(synopsis) + help) ? 0 : 1;
         case versionOption: return writeOut(std::string(tool) + " " QUINTARO_PLAYERS_VERSION "\n") ? 0 : 1;
-        default:
-            return wrongUsage(optopt ? std::string("unknown option '-") + static_cast<char>(optopt) + "'"
-                                     : std::string("unknown option '") + argv[optind - 1] + "'");
+        default: {
+            std::string given = argv[optind - 1];
+            if (!given.starts_with("--")) return wrongUsage(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
+            std::string name = given.substr(0, given.find('='));
+            bool known = false;
+            for (const option* o = longOptions; o->name; ++o) known = known || name == std::string("--") + o->name;
+            return wrongUsage(known && name != given ? "option '" + name + "' takes no value" : "unknown option '" + given + "'");
+        }
         }
     }
     std::vector<std::string> words(argv + optind, argv + argc);

@@ -386,10 +386,23 @@ TEST_F(PlayersTool, RefusesWhatTheProgramWouldNotOpen) {
 
 TEST_F(PlayersTool, WrongUsageShowsTheUsageAndExitsWithTwo) {
     writeFile("CUP", poolFileOf(fivePlayers));
-    for (const char* arguments : {"", "CUP", "frobnicate CUP", "import", "import CUP a.csv b.csv", "export",
-                                  "export CUP more", "remove CUP", "--dry-run export CUP", "--slot import CUP",
-                                  "--nope export CUP", "-z export CUP", "--dry-run=yes remove CUP Bob"}) {
+    struct Case { const char* arguments; const char* message; };
+    for (auto [arguments, message] : std::vector<Case>{
+             {"", "no command: import, export or remove"},
+             {"CUP", "unknown command 'CUP': import, export or remove"},
+             {"frobnicate CUP", "unknown command 'frobnicate': import, export or remove"},
+             {"import", "no pool file named"},
+             {"import CUP a.csv b.csv", "import reads one CSV file"},
+             {"export", "no pool file named"},
+             {"export CUP more", "export takes only the pool file"},
+             {"remove CUP", "remove needs the name of a player"},
+             {"--dry-run export CUP", "--dry-run is for import and remove"},
+             {"--slot import CUP", "--slot is for remove"},
+             {"--nope export CUP", "unknown option '--nope'"},
+             {"-z export CUP", "unknown option '-z'"},
+             {"--dry-run=yes remove CUP Bob", "option '--dry-run' takes no value"}}) {
         ToolRun wrong = run(arguments);
+        EXPECT_TRUE(wrong.err.starts_with(std::string("quintaro-players: ") + message + "\n")) << arguments << "\n" << wrong.err;
         EXPECT_EQ(wrong.status, 2) << arguments;
         EXPECT_EQ(wrong.out, "") << arguments;
         EXPECT_NE(wrong.err.find("\nUsage: quintaro-players [--dry-run] import POOLFILE [CSVFILE]\n"), std::string::npos)
