@@ -12,15 +12,12 @@
 #include <vector>
 
 #include "players/players.h"
-
-#ifndef QUINTARO_PLAYERS_VERSION
-#define QUINTARO_PLAYERS_VERSION "1.2"
-#endif
+#include "quintaro_version.h"
 
 static const char synopsis[] =
-    "Usage: quintaro-players [--dry-run] import POOLFILE [CSVFILE]\n"
+    "Usage: quintaro-players import [--dry-run] POOLFILE [CSVFILE]\n"
     "       quintaro-players export POOLFILE\n"
-    "       quintaro-players [--dry-run] [--slot] remove POOLFILE NAME...\n";
+    "       quintaro-players remove [--dry-run] [--slot] POOLFILE NAME...\n";
 
 static const char help[] =
     "\n"
@@ -42,13 +39,16 @@ static const char help[] =
     "                 two players share)\n"
     "  -h, --help     show this text\n"
     "      --version  show the version\n"
+    "  --             the arguments after it are files and names, even when they\n"
+    "                 begin with \"-\"\n"
     "\n"
     "The pool file must be one the program opens: present, 100 bytes or more, a\n"
     "whole pool of kind 2. A pool that the program is changing at another terminal\n"
     "is left alone. A write keeps the old file as POOLFILE.BAK.\n"
     "\n"
     "Exit status: 0 done, 1 the input or the pool file was refused or a file could\n"
-    "not be read or written, 2 wrong usage.\n";
+    "not be read or written, 2 wrong usage.\n"
+    "See man quintaro-players.\n";
 
 static const char tool[] = "quintaro-players";
 
@@ -163,7 +163,7 @@ static int savePoolFile(const std::string& path, const StoredPool& pool, const F
 }
 
 int main(int argc, char** argv) {
-    enum { versionOption = 1000, slotOption };
+    enum { versionOption = 256, slotOption };   // beyond every short option
     static const option longOptions[] = {{"dry-run", no_argument, nullptr, 'n'},
                                          {"slot", no_argument, nullptr, slotOption},
                                          {"help", no_argument, nullptr, 'h'},
@@ -178,15 +178,12 @@ int main(int argc, char** argv) {
         case 'n': dryRun = true; break;
         case slotOption: bySlot = true; break;
         case 'h': return writeOut(std::string(synopsis) + help) ? 0 : 1;
-        case versionOption: return writeOut(std::string(tool) + " " QUINTARO_PLAYERS_VERSION "\n") ? 0 : 1;
-        default: {
-            std::string given = argv[optind - 1];
-            if (!given.starts_with("--")) return wrongUsage(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
-            std::string name = given.substr(0, given.find('='));
-            bool known = false;
-            for (const option* o = longOptions; o->name; ++o) known = known || name == std::string("--") + o->name;
-            return wrongUsage(known && name != given ? "option '" + name + "' takes no value" : "unknown option '" + given + "'");
-        }
+        case versionOption: return writeOut(std::string(tool) + " " QUINTARO_VERSION "\n") ? 0 : 1;
+        default:   // '?': an unknown option, or a value given to one that takes none
+            if (optopt >= versionOption || optopt == 'h' || optopt == 'n')
+                return wrongUsage("option '" + std::string(argv[optind - 1]) + "' takes no value");
+            if (optopt != 0) return wrongUsage("unknown option '-" + std::string(1, char(optopt)) + "'");
+            return wrongUsage("unknown option '" + std::string(argv[optind - 1]) + "'");
         }
     }
     std::vector<std::string> words(argv + optind, argv + argc);

@@ -400,18 +400,18 @@ TEST_F(PlayersTool, WrongUsageShowsTheUsageAndExitsWithTwo) {
              {"--slot import CUP", "--slot is for remove"},
              {"--nope export CUP", "unknown option '--nope'"},
              {"-z export CUP", "unknown option '-z'"},
-             {"--dry-run=yes remove CUP Bob", "option '--dry-run' takes no value"}}) {
+             {"--dry-run=yes remove CUP Bob", "option '--dry-run=yes' takes no value"}}) {
         ToolRun wrong = run(arguments);
         EXPECT_TRUE(wrong.err.starts_with(std::string("quintaro-players: ") + message + "\n")) << arguments << "\n" << wrong.err;
         EXPECT_EQ(wrong.status, 2) << arguments;
         EXPECT_EQ(wrong.out, "") << arguments;
-        EXPECT_NE(wrong.err.find("\nUsage: quintaro-players [--dry-run] import POOLFILE [CSVFILE]\n"), std::string::npos)
+        EXPECT_NE(wrong.err.find("\nUsage: quintaro-players import [--dry-run] POOLFILE [CSVFILE]\n"), std::string::npos)
             << arguments << "\n" << wrong.err;
         EXPECT_TRUE(wrong.err.ends_with("Try 'quintaro-players --help'.\n")) << arguments;
     }
     ToolRun help = run("--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: quintaro-players [--dry-run] import POOLFILE [CSVFILE]\n"));
+    EXPECT_TRUE(help.out.starts_with("Usage: quintaro-players import [--dry-run] POOLFILE [CSVFILE]\n"));
     EXPECT_EQ(run("export CUP -h").out, help.out);
     ToolRun version = run("--version");
     EXPECT_EQ(version.status, 0);
