@@ -148,6 +148,36 @@ TEST_F(PlayersTool, ExportRemoveAndImportGiveBackTheSamePoolFile) {
     EXPECT_EQ(files(), (std::vector<std::string>{"CUP", "CUP.BAK", "players.csv"})) << "no temporary file is left";
 }
 
+TEST_F(PlayersTool, PlayersTypedAtTheEntryScreenGoOutAndComeBackUnchanged) {
+    std::string typed;
+    {
+        Session s({{"CUP", poolFileOf(fillGoldenPool)}});
+        s.key('C').line("CUP").line("n");
+        struct Player { const char* name; const char* answers; const char* guess; };
+        // One answer a game, a blank for Enter (no pick).
+        for (auto [name, answers, guess] : std::vector<Player>{{"Ann", "ABABABABABA", "45"},
+                                                               {"Bob", "BBAABBAAB B", "12 points"},
+                                                               {"Cy", "A    A    B", ""}}) {
+            s.line(name);
+            for (char answer : std::string(answers)) s.line(answer == ' ' ? "" : std::string(1, answer));
+            s.line(guess);
+        }
+        s.enter();
+        ASSERT_TRUE(s.atMainMenu()) << s.dump();
+        typed = s.file("CUP");
+    }
+    ASSERT_EQ(storedPoolOf(typed).playerTable(2, 10), "") << "Enter left game 10 without a pick";
+    ASSERT_EQ(storedPoolOf(typed).playerTable(3, 6), "LIONS");
+    writeFile("CUP", typed);
+    ToolRun exported = run("export CUP");
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    writeFile("players.csv", exported.out);
+    ASSERT_EQ(run("remove CUP ann BOB cy").status, 0);
+    ToolRun imported = run("import CUP players.csv");
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(file("CUP"), typed);
+}
+
 TEST_F(PlayersTool, TheOutlooksCsvImportsTheSameWay) {
     const std::string original = poolFileOf(fivePlayers);
     writeFile("CUP", original);
