@@ -91,26 +91,13 @@ static bool isAFile(const std::string& path, std::string& why) {
 
 // The program's own tests before it uses a pool file; the identity is the file as read, for the save.
 static bool readPool(const std::string& path, StoredPool& pool, FileIdentity& identity, std::string& why) {
-    if (!isAFile(path, why)) return false;
-    std::string bytes;
-    if (int error = readPoolFileLines(path, bytes, &identity)) {
-        why = std::string("cannot be read: ") + std::strerror(error);
+    try {
+        identity = readPoolFileReadOnly(path, pool);
+        return true;
+    } catch (const PoolFileRefused& refusal) {
+        why = refusal.what();
         return false;
     }
-    // The program counts a short file as absent.
-    if (static_cast<float>(identity.size) < shortestPoolFile) {
-        why = "not a pool file (shorter than 100 bytes)";
-        return false;
-    }
-    if (!readPoolFileBytes(bytes, pool)) {
-        why = "not a whole pool file (2778 lines with a game count of 0 to 16)";
-        return false;
-    }
-    if (!isPoolOfThisKind(pool)) {
-        why = "not a pool of this kind (its pool kind is not 2)";
-        return false;
-    }
-    return true;
 }
 
 // A CSV file bigger than this is no list of 128 players.
