@@ -87,7 +87,8 @@ std::uint64_t placeKey(float rankingValue, int player) {
 
 }  // namespace
 
-PoolOutlook calculateOutlook(const StoredPool& pool) {
+PoolOutlook calculateOutlook(const StoredPool& pool, bool withWhatIf) {
+    (void)withWhatIf;
     PoolOutlook outlook;
     const int games = static_cast<int>(pool.gameCount);
     const int bracketEnd = std::min(games, bracketGames);

@@ -95,7 +95,7 @@ PoolOutlook bruteForce(const ProgramState& pool) {
     PoolOutlook expected;
     int players = 0;
     while (players < 128 && !pool.playerTable(players + 1, nameField).empty()) ++players;
-    for (int p = 1; p <= players; ++p) expected.rows.push_back({p, 0, -1e30f, 1000, 0, 0, 0});
+    for (int p = 1; p <= players; ++p) expected.rows.push_back({p, 0, -1e30f, 1000, 0, 0, 0, {}, -1});
     std::vector<std::string> realWinners(std::size_t(pool.gameCount) + 1);
     for (int g = 1; g <= int(pool.gameCount); ++g) realWinners[g] = pool.gameTable(g, winnerColumn);
     std::vector<float> now = totalsFor(pool, players, realWinners);
