@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 
 #include "platform/cp437.h"
@@ -78,142 +81,312 @@ private:
     std::map<std::string, int> numbers;
 };
 
-// Sorting these puts the greatest ranking value first, equal values together in slot order.
-std::uint64_t placeKey(float rankingValue, int player) {
-    auto bits = std::bit_cast<std::uint32_t>(rankingValue + 0.0f);   // -0 ranks as 0
-    std::uint32_t ascending = bits & 0x80000000u ? ~bits : bits | 0x80000000u;
-    return static_cast<std::uint64_t>(~ascending) << 32 | static_cast<std::uint32_t>(player);
-}
+// Every outcome of the undecided games, walked game by game through the bracket. Each player's
+// correct undecided games are kept as a set (bit i for the i-th undecided game) and grow as the
+// walk goes deeper; at the end of a path a table gives each player's total as a ranking key, and
+// places come from counting how many players hold each key, not from sorting them.
+class OutcomeWalk {
+public:
+    int players = 0;
+    int bracketEnd = 0;
+    std::vector<int> undecidedGames;   // the i-th undecided game
+    int teams = 1;                     // team numbers 0 (the empty name) to teams - 1
+    int entrant[bracketGames + 1][3] = {};
+    int realWinner[bracketGames + 1] = {};
+    bool decided[bracketGames + 1] = {};
+
+    // Per undecided game i and team t, for every player: bit i if the player's pick scores when t
+    // wins the game, else 0.
+    std::vector<std::uint16_t> scoresIfWins;
+    // Ranking keys: 0 for the greatest value; equal values share a key. keyOfTotal holds, for each
+    // player's row (rowOf), the key of the total for every set of correct undecided games.
+    std::vector<std::uint32_t> keyOfTotal;
+    std::vector<std::size_t> rowOf;
+    std::vector<char> hasGuess;
+    std::uint32_t keyOfZero = 0;
+
+    bool withWhatIf = false;
+
+    // Results gathered over all outcomes, per player.
+    std::vector<std::uint32_t> bestTotalKey;
+    std::vector<int> bestPlace, worstPlace, winsAlone, winsShared;
+    // The what-if counts, indexed by undecided game i and team t as i * teams + t.
+    std::vector<int> outcomesWith;
+    std::vector<int> winsWith;   // players x (undecided games x teams)
+
+    void run() {
+        std::size_t n = static_cast<std::size_t>(players);
+        correctSoFar.assign((undecidedGames.size() + 1) * n, 0);
+        rankingKey.assign(n, 0);
+        placeOf.assign(n, 0);
+        keyCount.assign(histogramLimit, 0);
+        placeOfKey.assign(histogramLimit, 0);
+        bestTotalKey.assign(n, UINT32_MAX);
+        bestPlace.assign(n, players + 1);
+        worstPlace.assign(n, 0);
+        winsAlone.assign(n, 0);
+        winsShared.assign(n, 0);
+        if (withWhatIf) {
+            outcomesWith.assign(undecidedGames.size() * static_cast<std::size_t>(teams), 0);
+            winsWith.assign(n * outcomesWith.size(), 0);
+        }
+        walk(1, 0);
+    }
+
+private:
+    // Beyond this spread of keys in one outcome, sorting the players is cheaper than counting.
+    static constexpr std::uint32_t histogramLimit = 1024;
+
+    int winner[bracketGames + 1] = {}, loser[bracketGames + 1] = {};
+    std::vector<std::uint16_t> correctSoFar;   // per depth of the walk, per player
+    std::vector<std::uint32_t> rankingKey, keyCount, placeOfKey;
+    std::vector<int> placeOf;
+
+    int candidate(int game, BracketCandidate c) const {
+        switch (c.from) {
+        case CandidateFrom::entrant: return entrant[game][c.number];
+        case CandidateFrom::winnerOf: return winner[c.number];
+        case CandidateFrom::loserOf: return loser[c.number];
+        }
+        return 0;
+    }
+
+    void walk(int g, std::size_t depth) {
+        if (g > bracketEnd) return endOfPath(depth);
+        const BracketGame& row = bracketTable(g);
+        int a = candidate(g, row.a), b = candidate(g, row.b);
+        if (decided[g]) {
+            // A real winner that is neither candidate (a team renamed since) leaves the loser unknown.
+            winner[g] = realWinner[g];
+            loser[g] = winner[g] == b ? a : winner[g] == a ? b : 0;
+            return walk(g + 1, depth);
+        }
+        std::size_t n = static_cast<std::size_t>(players);
+        const std::uint16_t* before = correctSoFar.data() + depth * n;
+        std::uint16_t* after = correctSoFar.data() + (depth + 1) * n;
+        for (int side = 0; side < 2; ++side) {
+            winner[g] = side ? b : a;
+            loser[g] = side ? a : b;
+            const std::uint16_t* scores =
+                scoresIfWins.data() + (depth * static_cast<std::size_t>(teams) + static_cast<std::size_t>(winner[g])) * n;
+            for (std::size_t p = 0; p < n; ++p) after[p] = before[p] | scores[p];
+            walk(g + 1, depth + 1);
+        }
+    }
+
+    void endOfPath(std::size_t depth) {
+        std::size_t n = static_cast<std::size_t>(players);
+        if (withWhatIf)
+            for (std::size_t i = 0; i < undecidedGames.size(); ++i) ++outcomesWith[resultIndex(i)];
+        if (n == 0) return;
+        const std::uint16_t* correct = correctSoFar.data() + depth * n;
+        std::uint32_t top = UINT32_MAX, bottom = 0;
+        for (std::size_t p = 0; p < n; ++p) {
+            std::uint32_t key = keyOfTotal[rowOf[p] + correct[p]];
+            bestTotalKey[p] = std::min(bestTotalKey[p], key);
+            // A player without a tie-breaker guess ranks as 0, as the program ranks.
+            std::uint32_t ranking = hasGuess[p] ? key : keyOfZero;
+            rankingKey[p] = ranking;
+            top = std::min(top, ranking);
+            bottom = std::max(bottom, ranking);
+        }
+
+        // The place of a key is one more than the players with a smaller key (a greater value).
+        if (bottom - top < histogramLimit) {
+            for (std::size_t p = 0; p < n; ++p) ++keyCount[rankingKey[p] - top];
+            std::uint32_t before = 0;
+            for (std::uint32_t k = 0; k <= bottom - top; ++k) {
+                placeOfKey[k] = before + 1;
+                before += keyCount[k];
+                keyCount[k] = 0;
+            }
+            for (std::size_t p = 0; p < n; ++p) placeOf[p] = static_cast<int>(placeOfKey[rankingKey[p] - top]);
+        } else {
+            std::vector<std::uint64_t> order(n);
+            for (std::size_t p = 0; p < n; ++p) order[p] = std::uint64_t{rankingKey[p]} << 32 | p;
+            std::sort(order.begin(), order.end());
+            std::size_t groupStart = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                if ((order[i] >> 32) != (order[groupStart] >> 32)) groupStart = i;
+                placeOf[order[i] & 0xffffffffu] = static_cast<int>(groupStart) + 1;
+            }
+        }
+
+        int first = 0;
+        for (std::size_t p = 0; p < n; ++p) {
+            bestPlace[p] = std::min(bestPlace[p], placeOf[p]);
+            worstPlace[p] = std::max(worstPlace[p], placeOf[p]);
+            first += placeOf[p] == 1;
+        }
+        std::vector<int>& wins = first == 1 ? winsAlone : winsShared;
+        for (std::size_t p = 0; p < n; ++p) wins[p] += placeOf[p] == 1;
+
+        if (withWhatIf) {
+            std::size_t results = outcomesWith.size();
+            for (std::size_t p = 0; p < n; ++p)
+                if (placeOf[p] == 1)
+                    for (std::size_t i = 0; i < undecidedGames.size(); ++i) ++winsWith[p * results + resultIndex(i)];
+        }
+    }
+
+    std::size_t resultIndex(std::size_t i) const {
+        return i * static_cast<std::size_t>(teams) + static_cast<std::size_t>(winner[undecidedGames[i]]);
+    }
+};
 
 }  // namespace
 
 PoolOutlook calculateOutlook(const StoredPool& pool, bool withWhatIf) {
-    (void)withWhatIf;
     PoolOutlook outlook;
     const int games = static_cast<int>(pool.gameCount);
     const int bracketEnd = std::min(games, bracketGames);
     const int players = listedPlayers(pool);
+    const std::size_t n = static_cast<std::size_t>(players);
     outlook.players = players;
     const std::string& cost = pool.cost();
     outlook.entryCost = cost.empty() ? 2 : numericValue(cost);
     outlook.pot = static_cast<float>(players) * outlook.entryCost;
 
+    OutcomeWalk walk;
+    walk.players = players;
+    walk.bracketEnd = bracketEnd;
+    walk.withWhatIf = withWhatIf;
+
     // Whole names decide the bracket, as the program's candidate rules compare them; the score
     // compares only their first 12 characters.
     TeamNumbers teamNumber, scoredNumber;
     std::vector<int> scoredAs(1, 0);
+    std::vector<std::string> teamName(1);
     auto team = [&](const std::string& name) {
-        int n = teamNumber(name);
-        if (n >= static_cast<int>(scoredAs.size())) scoredAs.push_back(scoredNumber(firstCharacters(name, 12)));
-        return n;
+        int t = teamNumber(name);
+        if (t >= static_cast<int>(scoredAs.size())) {
+            scoredAs.push_back(scoredNumber(firstCharacters(name, 12)));
+            teamName.push_back(name);
+        }
+        return t;
     };
-    int entrant[bracketGames + 1][3] = {};
     for (int g = 1; g <= bracketGames; ++g)
         if (takesEntrants(g))
-            for (int k = 1; k <= 2; ++k) entrant[g][k] = team(pool.gameEntrants(g, k));
-    int realWinner[bracketGames + 1] = {};
-    bool decided[bracketGames + 1] = {};
-    int undecided = 0;
+            for (int k = 1; k <= 2; ++k) walk.entrant[g][k] = team(pool.gameEntrants(g, k));
     for (int g = 1; g <= bracketEnd; ++g) {
-        realWinner[g] = team(pool.gameTable(g, winnerColumn));
-        decided[g] = !pool.gameTable(g, winnerColumn).empty();
-        undecided += !decided[g];
+        walk.realWinner[g] = team(pool.gameTable(g, winnerColumn));
+        walk.decided[g] = !pool.gameTable(g, winnerColumn).empty();
+        if (!walk.decided[g]) walk.undecidedGames.push_back(g);
     }
+    walk.teams = static_cast<int>(scoredAs.size());
+    const std::size_t undecided = walk.undecidedGames.size();
+    const std::size_t teams = static_cast<std::size_t>(walk.teams);
 
+    // What the games already decided give each player, and what each undecided one can give.
     // Games beyond the bracket have no candidates: only a winner already entered gives points.
-    std::vector<unsigned> laterGamesCorrect(static_cast<std::size_t>(players), 0);
-    std::vector<char> hasGuess(static_cast<std::size_t>(players));
-    std::vector<int> pick(static_cast<std::size_t>(players) * (bracketGames + 1), -1);
+    std::vector<unsigned> fixedCorrect(n, 0);
+    walk.hasGuess.resize(n);
+    walk.scoresIfWins.assign(undecided * teams * n, 0);
     for (int p = 1; p <= players; ++p) {
-        hasGuess[p - 1] = !pool.playerTable(p, guessField).empty();
+        std::size_t at = static_cast<std::size_t>(p - 1);
+        walk.hasGuess[at] = !pool.playerTable(p, guessField).empty();
+        std::size_t i = 0;
         for (int g = 1; g <= bracketEnd; ++g) {
             const std::string& picked = pool.playerTable(p, g);
-            if (!picked.empty()) pick[(p - 1) * (bracketGames + 1) + g] = scoredNumber(firstCharacters(picked, 12));
+            int pick = picked.empty() ? -1 : scoredNumber(firstCharacters(picked, 12));
+            if (walk.decided[g]) {
+                int scored = scoredAs[walk.realWinner[g]];
+                if (scored != 0 && pick == scored) fixedCorrect[at] |= 1u << (g - 1);
+                continue;
+            }
+            for (std::size_t t = 1; t < teams; ++t)
+                if (scoredAs[t] != 0 && pick == scoredAs[t])
+                    walk.scoresIfWins[(i * teams + t) * n + at] = static_cast<std::uint16_t>(1u << i);
+            ++i;
         }
         for (int g = bracketGames + 1; g <= games; ++g) {
             std::string winner = firstCharacters(pool.gameTable(g, winnerColumn), 12);
             if (!winner.empty() && winner == firstCharacters(pool.playerTable(p, g), 12))
-                laterGamesCorrect[p - 1] |= 1u << (g - 1);
+                fixedCorrect[at] |= 1u << (g - 1);
         }
     }
 
+    // One table of totals for each different set of decided games a player has right, over every
+    // set of undecided games; then every total becomes its place among all the totals there are.
     TotalsByCorrectGames total(pool);
-    outlook.rows.resize(static_cast<std::size_t>(players));
-    for (int p = 1; p <= players; ++p) {
-        PlayerOutlook& row = outlook.rows[p - 1];
-        row.player = p;
-        row.bestPlace = players + 1;
-        row.maxPoints = -INFINITY;
+    const std::size_t sets = std::size_t{1} << undecided;
+    std::vector<unsigned> gamesOfSet(sets, 0);
+    for (std::size_t s = 1; s < sets; ++s)
+        gamesOfSet[s] = gamesOfSet[s & (s - 1)] | 1u << (walk.undecidedGames[std::countr_zero(s)] - 1);
+    std::vector<unsigned> fixedSets;
+    walk.rowOf.resize(n);
+    for (std::size_t p = 0; p < n; ++p) {
+        auto known = std::find(fixedSets.begin(), fixedSets.end(), fixedCorrect[p]);
+        walk.rowOf[p] = static_cast<std::size_t>(known - fixedSets.begin()) * sets;
+        if (known == fixedSets.end()) fixedSets.push_back(fixedCorrect[p]);
     }
+    std::vector<float> totals;
+    totals.reserve(fixedSets.size() * sets);
+    for (unsigned fixed : fixedSets)
+        for (std::size_t s = 0; s < sets; ++s) totals.push_back(total(fixed | gamesOfSet[s]));
+    std::vector<float> values(totals);
+    values.push_back(0);
+    std::sort(values.begin(), values.end(), std::greater<float>());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    auto keyOf = [&](float value) {
+        return static_cast<std::uint32_t>(std::lower_bound(values.begin(), values.end(), value, std::greater<float>()) -
+                                          values.begin());
+    };
+    walk.keyOfTotal.resize(totals.size());
+    for (std::size_t k = 0; k < totals.size(); ++k) walk.keyOfTotal[k] = keyOf(totals[k]);
+    walk.keyOfZero = keyOf(0);
 
-    std::vector<float> ranking(static_cast<std::size_t>(players));
-    std::vector<std::uint64_t> order(static_cast<std::size_t>(players));
-    const unsigned outcomes = 1u << undecided;
-    outlook.outcomes = static_cast<int>(outcomes);
-    for (unsigned outcome = 0; outcome < outcomes; ++outcome) {
-        int winner[bracketGames + 1] = {}, loser[bracketGames + 1] = {};
-        unsigned side = outcome;
-        for (int g = 1; g <= bracketEnd; ++g) {
-            auto from = [&](BracketCandidate c) {
-                switch (c.from) {
-                case CandidateFrom::entrant: return entrant[g][c.number];
-                case CandidateFrom::winnerOf: return winner[c.number];
-                case CandidateFrom::loserOf: return loser[c.number];
-                }
-                return 0;
-            };
-            const BracketGame& row = bracketTable(g);
-            int a = from(row.a), b = from(row.b);
-            if (!decided[g]) {
-                bool sideB = side & 1u;
-                side >>= 1;
-                winner[g] = sideB ? b : a;
-                loser[g] = sideB ? a : b;
-            } else {
-                // A real winner that is neither candidate (a team renamed since) leaves the loser unknown.
-                winner[g] = realWinner[g];
-                loser[g] = winner[g] == b ? a : winner[g] == a ? b : 0;
-            }
-        }
-        int scoredWinner[bracketGames + 1] = {};
-        for (int g = 1; g <= bracketEnd; ++g) scoredWinner[g] = scoredAs[winner[g]];
+    walk.run();
+    outlook.outcomes = static_cast<int>(sets);
 
-        for (int p = 1; p <= players; ++p) {
-            unsigned correct = laterGamesCorrect[p - 1];
-            const int* picks = &pick[(p - 1) * (bracketGames + 1)];
-            for (int g = 1; g <= bracketEnd; ++g)
-                if (scoredWinner[g] != 0 && picks[g] == scoredWinner[g]) correct |= 1u << (g - 1);
-            float points = total(correct);
-            PlayerOutlook& row = outlook.rows[p - 1];
-            row.maxPoints = std::max(row.maxPoints, points);
-            // A player without a tie-breaker guess ranks as 0, as the program ranks.
-            ranking[p - 1] = hasGuess[p - 1] ? points : 0;
-        }
-
-        if (players == 0) continue;
-        for (int p = 1; p <= players; ++p) order[p - 1] = placeKey(ranking[p - 1], p);
-        std::sort(order.begin(), order.end());
-        // Equal values lie together; the place of each is one more than the count before them.
-        std::size_t groupStart = 0;
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            if ((order[i] >> 32) != (order[groupStart] >> 32)) groupStart = i;
-            PlayerOutlook& row = outlook.rows[(order[i] & 0xffffffffu) - 1];
-            int place = static_cast<int>(groupStart) + 1;
-            row.bestPlace = std::min(row.bestPlace, place);
-            row.worstPlace = std::max(row.worstPlace, place);
-            if (place == 1) ++(players > 1 && (order[1] >> 32) == (order[0] >> 32) ? row.winsShared : row.winsAlone);
-        }
+    outlook.rows.resize(n);
+    for (std::size_t p = 0; p < n; ++p) {
+        PlayerOutlook& row = outlook.rows[p];
+        row.player = static_cast<int>(p) + 1;
+        row.maxPoints = values[walk.bestTotalKey[p]];
+        row.bestPlace = walk.bestPlace[p];
+        row.worstPlace = walk.worstPlace[p];
+        row.winsAlone = walk.winsAlone[p];
+        row.winsShared = walk.winsShared[p];
     }
 
     for (int p = 1; p <= players; ++p) {
         PlayerOutlook& row = outlook.rows[p - 1];
-        unsigned decidedCorrect = laterGamesCorrect[p - 1];
+        unsigned decidedCorrect = fixedCorrect[p - 1] & ~((1u << bracketGames) - 1);
         for (int g = 1; g <= bracketEnd; ++g) {
             const std::string& winner = pool.gameTable(g, winnerColumn);
             if (!winner.empty() && firstCharacters(winner, 12) == firstCharacters(pool.playerTable(p, g), 12))
                 decidedCorrect |= 1u << (g - 1);
         }
         row.points = total(decidedCorrect);
+    }
+
+    if (withWhatIf) {
+        // The results that happen in some outcome, by game, then by team name.
+        std::vector<std::size_t> results;
+        for (std::size_t r = 0; r < walk.outcomesWith.size(); ++r)
+            if (walk.outcomesWith[r] > 0) results.push_back(r);
+        std::stable_sort(results.begin(), results.end(), [&](std::size_t x, std::size_t y) {
+            if (x / teams != y / teams) return x / teams < y / teams;
+            return teamName[x % teams] < teamName[y % teams];
+        });
+        for (std::size_t r : results)
+            outlook.openResults.push_back({walk.undecidedGames[r / teams], teamName[r % teams], walk.outcomesWith[r]});
+        for (std::size_t p = 0; p < n; ++p) {
+            PlayerOutlook& row = outlook.rows[p];
+            const int* winsWith = &walk.winsWith[p * walk.outcomesWith.size()];
+            // Shares compared as wins x outcomes, exactly: the best result first, the earliest on a tie.
+            std::int64_t bestWins = row.winsAlone + row.winsShared, bestOutcomes = outlook.outcomes;
+            for (std::size_t i = 0; i < results.size(); ++i) {
+                int wins = winsWith[results[i]];
+                row.winsIf.push_back(wins);
+                std::int64_t outcomes = outlook.openResults[i].outcomes;
+                if (wins * bestOutcomes > bestWins * outcomes) {
+                    bestWins = wins, bestOutcomes = outcomes;
+                    row.needs = static_cast<int>(i);
+                }
+            }
+        }
     }
     return outlook;
 }
