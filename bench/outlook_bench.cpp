@@ -1,4 +1,5 @@
-// Who can still win: every outcome of a pool with 128 players and no winners yet (2048 outcomes).
+// Who can still win: every outcome of a pool with 128 players and no winners yet (2048 outcomes),
+// without and with the what-if figures.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -34,3 +35,11 @@ static void BM_OutlookOf128PlayersAnd2048Outcomes(benchmark::State& run) {
     run.SetLabel("2048 outcomes x 128 players");
 }
 BENCHMARK(BM_OutlookOf128PlayersAnd2048Outcomes)->Unit(benchmark::kMillisecond);
+
+// The same with the what-if figures: the wins of every player under every result of every game.
+static void BM_OutlookWithWhatIfOf128PlayersAnd2048Outcomes(benchmark::State& run) {
+    auto pool = fullPoolWithoutWinners();
+    for (auto _ : run) benchmark::DoNotOptimize(calculateOutlook(*pool, true));
+    run.SetLabel("2048 outcomes x 128 players, what-if");
+}
+BENCHMARK(BM_OutlookWithWhatIfOf128PlayersAnd2048Outcomes)->Unit(benchmark::kMillisecond);

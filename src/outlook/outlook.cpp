@@ -8,10 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
+#include <unordered_map>
 
 #include "platform/cp437.h"
 #include "shell/console.h"
@@ -55,7 +54,12 @@ public:
         if (known[correctGames]) return totals[correctGames];
         // Games are added in game order, so the highest correct game is the last addition.
         int last = 31 - __builtin_clz(correctGames);
-        float total = addToTotal((*this)(correctGames & ~(1u << last)), points[last]);
+        float before = (*this)(correctGames & ~(1u << last));
+        // Many sets reach the same total before their last game: each addition is worked out once.
+        auto [sum, added] = sums.try_emplace(std::uint64_t{std::bit_cast<std::uint32_t>(before)} << 5 |
+                                             static_cast<unsigned>(last));
+        if (added) sum->second = addToTotal(before, points[last]);
+        float total = sum->second;
         totals[correctGames] = total;
         known[correctGames] = true;
         return total;
@@ -66,6 +70,7 @@ private:
     std::vector<float> points;
     std::vector<float> totals;
     std::vector<char> known;
+    std::unordered_map<std::uint64_t, float> sums;
 };
 
 // Team names as numbers, 0 for the empty name, so an outcome compares numbers, not texts.
