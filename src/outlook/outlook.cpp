@@ -102,31 +102,36 @@ public:
 
     // Per undecided game i and team t, for every player: bit i if the player's pick scores when t
     // wins the game, else 0.
-    std::vector<std::uint16_t> scoresIfWins;
-    // Ranking keys: 0 for the greatest value; equal values share a key. keyOfTotal holds, for each
-    // player's row (rowOf), the key of the total for every set of correct undecided games.
-    std::vector<std::uint32_t> keyOfTotal;
-    std::vector<std::size_t> rowOf;
+    std::vector<std::int32_t> scoresIfWins;
+    // Ranking keys: 0 for the greatest value; equal values share a key. keyOfTotal holds a row for
+    // each set of decided games a player can have right, with the key of the total for every set
+    // of correct undecided games; rowOf is where each player's row starts.
+    std::vector<std::int32_t> keyOfTotal;
+    std::vector<std::int32_t> rowOf;
     std::vector<char> hasGuess;
-    std::uint32_t keyOfZero = 0;
+    std::int32_t keyOfZero = 0;
 
     bool withWhatIf = false;
 
     // Results gathered over all outcomes, per player.
-    std::vector<std::uint32_t> bestTotalKey;
-    std::vector<int> bestPlace, worstPlace, winsAlone, winsShared;
+    std::vector<std::int32_t> bestTotalKey, bestPlace, worstPlace, winsAlone, winsShared;
     // The what-if counts, indexed by undecided game i and team t as i * teams + t.
     std::vector<int> outcomesWith;
     std::vector<int> winsWith;   // players x (undecided games x teams)
 
     void run() {
         std::size_t n = static_cast<std::size_t>(players);
+        // A row starts at a multiple of the number of sets, so its start and a set add up by OR.
         correctSoFar.assign((undecidedGames.size() + 1) * n, 0);
+        std::copy(rowOf.begin(), rowOf.end(), correctSoFar.begin());
+        guessMask.resize(n);
+        for (std::size_t p = 0; p < n; ++p) guessMask[p] = hasGuess[p] ? -1 : 0;
+        totalKey.assign(n, 0);
         rankingKey.assign(n, 0);
         placeOf.assign(n, 0);
-        keyCount.assign(histogramLimit, 0);
+        keyCount.assign(4 * histogramLimit, 0);
         placeOfKey.assign(histogramLimit, 0);
-        bestTotalKey.assign(n, UINT32_MAX);
+        bestTotalKey.assign(n, INT32_MAX);
         bestPlace.assign(n, players + 1);
         worstPlace.assign(n, 0);
         winsAlone.assign(n, 0);
@@ -140,12 +145,11 @@ public:
 
 private:
     // Beyond this spread of keys in one outcome, sorting the players is cheaper than counting.
-    static constexpr std::uint32_t histogramLimit = 1024;
+    static constexpr std::int32_t histogramLimit = 1024;
 
     int winner[bracketGames + 1] = {}, loser[bracketGames + 1] = {};
-    std::vector<std::uint16_t> correctSoFar;   // per depth of the walk, per player
-    std::vector<std::uint32_t> rankingKey, keyCount, placeOfKey;
-    std::vector<int> placeOf;
+    std::vector<std::int32_t> correctSoFar;   // per depth of the walk, per player: row start | set
+    std::vector<std::int32_t> guessMask, totalKey, rankingKey, placeOf, keyCount, placeOfKey;
 
     int candidate(int game, BracketCandidate c) const {
         switch (c.from) {
@@ -167,12 +171,12 @@ private:
             return walk(g + 1, depth);
         }
         std::size_t n = static_cast<std::size_t>(players);
-        const std::uint16_t* before = correctSoFar.data() + depth * n;
-        std::uint16_t* after = correctSoFar.data() + (depth + 1) * n;
+        const std::int32_t* before = correctSoFar.data() + depth * n;
+        std::int32_t* after = correctSoFar.data() + (depth + 1) * n;
         for (int side = 0; side < 2; ++side) {
             winner[g] = side ? b : a;
             loser[g] = side ? a : b;
-            const std::uint16_t* scores =
+            const std::int32_t* scores =
                 scoresIfWins.data() + (depth * static_cast<std::size_t>(teams) + static_cast<std::size_t>(winner[g])) * n;
             for (std::size_t p = 0; p < n; ++p) after[p] = before[p] | scores[p];
             walk(g + 1, depth + 1);
@@ -184,47 +188,56 @@ private:
         if (withWhatIf)
             for (std::size_t i = 0; i < undecidedGames.size(); ++i) ++outcomesWith[resultIndex(i)];
         if (n == 0) return;
-        const std::uint16_t* correct = correctSoFar.data() + depth * n;
-        std::uint32_t top = UINT32_MAX, bottom = 0;
+        const std::int32_t* correct = correctSoFar.data() + depth * n;
+        for (std::size_t p = 0; p < n; ++p) totalKey[p] = keyOfTotal[static_cast<std::size_t>(correct[p])];
+        std::int32_t top = INT32_MAX, bottom = 0;
         for (std::size_t p = 0; p < n; ++p) {
-            std::uint32_t key = keyOfTotal[rowOf[p] + correct[p]];
+            std::int32_t key = totalKey[p];
             bestTotalKey[p] = std::min(bestTotalKey[p], key);
             // A player without a tie-breaker guess ranks as 0, as the program ranks.
-            std::uint32_t ranking = hasGuess[p] ? key : keyOfZero;
+            std::int32_t ranking = (key & guessMask[p]) | (keyOfZero & ~guessMask[p]);
             rankingKey[p] = ranking;
             top = std::min(top, ranking);
             bottom = std::max(bottom, ranking);
         }
 
         // The place of a key is one more than the players with a smaller key (a greater value).
+        std::int32_t first = 0;
         if (bottom - top < histogramLimit) {
-            for (std::size_t p = 0; p < n; ++p) ++keyCount[rankingKey[p] - top];
-            std::uint32_t before = 0;
-            for (std::uint32_t k = 0; k <= bottom - top; ++k) {
+            // Four counts per key, so that players with equal keys do not wait on one another.
+            std::int32_t* count = keyCount.data();
+            std::size_t p = 0;
+            for (; p + 4 <= n; p += 4)
+                for (std::size_t lane = 0; lane < 4; ++lane) ++count[(rankingKey[p + lane] - top) * 4 + lane];
+            for (; p < n; ++p) ++count[(rankingKey[p] - top) * 4];
+            std::int32_t before = 0;
+            for (std::int32_t k = 0; k <= bottom - top; ++k) {
                 placeOfKey[k] = before + 1;
-                before += keyCount[k];
-                keyCount[k] = 0;
+                before += count[4 * k] + count[4 * k + 1] + count[4 * k + 2] + count[4 * k + 3];
+                if (k == 0) first = before;
             }
-            for (std::size_t p = 0; p < n; ++p) placeOf[p] = static_cast<int>(placeOfKey[rankingKey[p] - top]);
+            std::fill(count, count + 4 * (bottom - top + 1), 0);
+            for (p = 0; p < n; ++p) placeOf[p] = placeOfKey[rankingKey[p] - top];
         } else {
             std::vector<std::uint64_t> order(n);
-            for (std::size_t p = 0; p < n; ++p) order[p] = std::uint64_t{rankingKey[p]} << 32 | p;
+            for (std::size_t p = 0; p < n; ++p) order[p] = std::uint64_t(rankingKey[p]) << 32 | p;
             std::sort(order.begin(), order.end());
             std::size_t groupStart = 0;
             for (std::size_t i = 0; i < n; ++i) {
                 if ((order[i] >> 32) != (order[groupStart] >> 32)) groupStart = i;
-                placeOf[order[i] & 0xffffffffu] = static_cast<int>(groupStart) + 1;
+                placeOf[order[i] & 0xffffffffu] = static_cast<std::int32_t>(groupStart) + 1;
+                first += groupStart == 0;
             }
         }
 
-        int first = 0;
+        const std::int32_t alone = first == 1, shared = first > 1;
         for (std::size_t p = 0; p < n; ++p) {
-            bestPlace[p] = std::min(bestPlace[p], placeOf[p]);
-            worstPlace[p] = std::max(worstPlace[p], placeOf[p]);
-            first += placeOf[p] == 1;
+            std::int32_t place = placeOf[p];
+            bestPlace[p] = std::min(bestPlace[p], place);
+            worstPlace[p] = std::max(worstPlace[p], place);
+            winsAlone[p] += (place == 1) & alone;
+            winsShared[p] += (place == 1) & shared;
         }
-        std::vector<int>& wins = first == 1 ? winsAlone : winsShared;
-        for (std::size_t p = 0; p < n; ++p) wins[p] += placeOf[p] == 1;
 
         if (withWhatIf) {
             std::size_t results = outcomesWith.size();
@@ -301,7 +314,7 @@ PoolOutlook calculateOutlook(const StoredPool& pool, bool withWhatIf) {
             }
             for (std::size_t t = 1; t < teams; ++t)
                 if (scoredAs[t] != 0 && pick == scoredAs[t])
-                    walk.scoresIfWins[(i * teams + t) * n + at] = static_cast<std::uint16_t>(1u << i);
+                    walk.scoresIfWins[(i * teams + t) * n + at] = std::int32_t{1} << i;
             ++i;
         }
         for (int g = bracketGames + 1; g <= games; ++g) {
@@ -322,7 +335,7 @@ PoolOutlook calculateOutlook(const StoredPool& pool, bool withWhatIf) {
     walk.rowOf.resize(n);
     for (std::size_t p = 0; p < n; ++p) {
         auto known = std::find(fixedSets.begin(), fixedSets.end(), fixedCorrect[p]);
-        walk.rowOf[p] = static_cast<std::size_t>(known - fixedSets.begin()) * sets;
+        walk.rowOf[p] = static_cast<std::int32_t>(static_cast<std::size_t>(known - fixedSets.begin()) * sets);
         if (known == fixedSets.end()) fixedSets.push_back(fixedCorrect[p]);
     }
     std::vector<float> totals;
@@ -334,7 +347,7 @@ PoolOutlook calculateOutlook(const StoredPool& pool, bool withWhatIf) {
     std::sort(values.begin(), values.end(), std::greater<float>());
     values.erase(std::unique(values.begin(), values.end()), values.end());
     auto keyOf = [&](float value) {
-        return static_cast<std::uint32_t>(std::lower_bound(values.begin(), values.end(), value, std::greater<float>()) -
+        return static_cast<std::int32_t>(std::lower_bound(values.begin(), values.end(), value, std::greater<float>()) -
                                           values.begin());
     };
     walk.keyOfTotal.resize(totals.size());
