@@ -379,6 +379,7 @@ PoolOutlook calculateOutlook(const StoredPool& pool, bool withWhatIf) {
         row.points = total(decidedCorrect);
     }
 
+    outlook.withWhatIf = withWhatIf;
     if (withWhatIf) {
         // The results that happen in some outcome, by game, then by team name.
         std::vector<std::size_t> results;

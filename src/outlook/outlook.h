@@ -39,6 +39,7 @@ struct PoolOutlook {
     float entryCost = 0;
     float pot = 0;
     std::vector<PlayerOutlook> rows;   // one per listed player, in slot order
+    bool withWhatIf = false;           // the what-if figures were asked for
     // Every result the undecided games can still have, by game, then by team name; empty unless
     // the what-if figures were asked for.
     std::vector<OpenResult> openResults;
@@ -54,7 +55,7 @@ PoolOutlook calculateOutlook(const StoredPool& pool, bool withWhatIf = false);
 // A number for scripts: 7.5, 0.5, -2, 12345678; no leading blank, no exponent.
 std::string plainDecimal(float value);
 
-// The what-if columns follow the picks when the outlook holds the what-if figures.
+// The what-if columns follow the picks when the outlook was worked out with the what-if figures.
 std::string outlookTable(const StoredPool& pool, const PoolOutlook& outlook, bool withPicks);
 std::string outlookCsv(const StoredPool& pool, const PoolOutlook& outlook, bool withPicks);
 std::string outlookJson(const StoredPool& pool, const PoolOutlook& outlook, bool withPicks);
