@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <utility>
@@ -387,4 +388,203 @@ TEST(Outlook, NoStoredByteReachesTheTerminalAsAControlCode) {
         }
         EXPECT_NE(text.find("Ann\u2190[2J"), std::string::npos) << form;   // the escape byte as its glyph
     }
+}
+
+namespace {
+
+// Every game worth twice the one before: every set of correct games has a total of its own.
+std::unique_ptr<ProgramState> everySetItsOwnTotal(int players, unsigned seed) {
+    auto pool = randomPool(players, seed);
+    for (int g = 1; g <= 11; ++g) pool->gameTable(g, pointsColumn) = std::to_string(1 << (g - 1));
+    return pool;
+}
+
+// Players who differ in the decided games they have right, and in games beyond the bracket.
+std::unique_ptr<ProgramState> manyPlayersSomeGamesDecided() {
+    auto pool = randomPool(90, 31);
+    pool->gameCount = 13;
+    pool->gameTable(12, pointsColumn) = "4";
+    pool->gameTable(13, pointsColumn) = "1.5";
+    pool->gameTable(1, winnerColumn) = "BRAVO";
+    pool->gameTable(4, winnerColumn) = "GOLF";
+    pool->gameTable(12, winnerColumn) = "ECHO";
+    std::mt19937 random(5);
+    for (int p = 1; p <= 90; ++p)
+        for (int g = 12; g <= 13; ++g) pool->playerTable(p, g) = teams[random() % 8];
+    return pool;
+}
+
+// Ties everywhere: four players with the same picks, two of them without a guess.
+std::unique_ptr<ProgramState> equalPicks() {
+    auto pool = threePlayersNoWinners();
+    for (int p = 1; p <= 4; ++p)
+        addPlayer(*pool, p, "Twin" + std::to_string(p),
+                  {"ALPHA", "CHARLIE", "ECHO", "GOLF", "BRAVO", "ALPHA", "FOXTROT", "ECHO", "BRAVO", "CHARLIE", "ALPHA"},
+                  p <= 2 ? "10" : "");
+    addPlayer(*pool, 5, "Other", {"BRAVO", "DELTA", "FOXTROT", "HOTEL"}, "3");
+    return pool;
+}
+
+std::vector<std::pair<std::string, std::unique_ptr<ProgramState>>> whatIfPools() {
+    std::vector<std::pair<std::string, std::unique_ptr<ProgramState>>> pools;
+    pools.emplace_back("three players, no winners", threePlayersNoWinners());
+    pools.emplace_back("some games decided", someGamesDecided());
+    pools.emplace_back("a winner renamed since", winnerRenamedSince());
+    pools.emplace_back("names alike in 12 characters", namesAlikeInTwelveCharacters());
+    pools.emplace_back("13 games", moreGamesThanTheBracket());
+    pools.emplace_back("6 games", fewerGames());
+    pools.emplace_back("equal picks", equalPicks());
+    pools.emplace_back("12 random players", randomPool(12, 7));
+    return pools;
+}
+
+// Fixes one game's result: of the outcomes in which that team wins that game, the ones in which
+// each player finishes first, alone or shared. Keyed by game and team, each with its outcomes.
+struct ResultCount {
+    int outcomes = 0;
+    std::vector<int> wins;   // per player, from 1
+};
+std::map<std::pair<int, std::string>, ResultCount> whatIfByBruteForce(const ProgramState& pool) {
+    int players = 0;
+    while (players < 128 && !pool.playerTable(players + 1, nameField).empty()) ++players;
+    std::map<std::pair<int, std::string>, ResultCount> counts;
+    everyOutcome(pool, [&](const std::vector<std::string>& winner) {
+        std::vector<float> ranking = totalsFor(pool, players, winner);
+        for (int p = 1; p <= players; ++p)
+            if (pool.playerTable(p, guessField).empty()) ranking[p] = 0;
+        float top = *std::max_element(ranking.begin() + 1, ranking.end());
+        for (int g = 1; g <= std::min(int(pool.gameCount), 11); ++g) {
+            if (!pool.gameTable(g, winnerColumn).empty()) continue;
+            ResultCount& count = counts[{g, winner[g]}];
+            count.wins.resize(std::size_t(players) + 1);
+            ++count.outcomes;
+            for (int p = 1; p <= players; ++p) count.wins[p] += ranking[p] == top;
+        }
+    });
+    return counts;
+}
+
+}  // namespace
+
+TEST(Outlook, AgreesWithABruteForceWhenTotalsAreManyOrPlayersDifferInDecidedGames) {
+    std::vector<std::pair<const char*, std::unique_ptr<ProgramState>>> pools;
+    pools.emplace_back("every set of games its own total", everySetItsOwnTotal(20, 3));
+    pools.emplace_back("90 players, three games decided", manyPlayersSomeGamesDecided());
+    pools.emplace_back("equal picks", equalPicks());
+    for (auto& [name, pool] : pools) {
+        PoolOutlook outlook = calculateOutlook(*pool);
+        expectSameOutlook(outlook, bruteForce(*pool), name);
+        expectInvariants(outlook);
+    }
+}
+
+TEST(Outlook, WhatIfCountsTheWinsOfEveryResultAsABruteForceWithThatResultFixed) {
+    for (auto& [name, pool] : whatIfPools()) {
+        SCOPED_TRACE(name);
+        PoolOutlook outlook = calculateOutlook(*pool, true);
+        EXPECT_TRUE(outlook.withWhatIf);
+        expectSameOutlook(outlook, bruteForce(*pool), name);   // the other figures stay as they are
+
+        auto expected = whatIfByBruteForce(*pool);
+        ASSERT_EQ(outlook.openResults.size(), expected.size());
+        auto next = expected.begin();
+        for (std::size_t i = 0; i < outlook.openResults.size(); ++i, ++next) {
+            const OpenResult& result = outlook.openResults[i];
+            SCOPED_TRACE("game " + std::to_string(result.game) + " won by '" + result.team + "'");
+            // By game, then by team name: the order of the brute force's keys.
+            ASSERT_EQ(std::make_pair(result.game, result.team), next->first);
+            EXPECT_EQ(result.outcomes, next->second.outcomes);
+            for (const PlayerOutlook& row : outlook.rows) {
+                ASSERT_EQ(row.winsIf.size(), outlook.openResults.size());
+                EXPECT_EQ(row.winsIf[i], next->second.wins[std::size_t(row.player)]) << "player " << row.player;
+            }
+        }
+        // Each game's results split the outcomes and the wins between them.
+        for (const PlayerOutlook& row : outlook.rows) {
+            std::map<int, std::pair<int, int>> byGame;
+            for (std::size_t i = 0; i < outlook.openResults.size(); ++i) {
+                byGame[outlook.openResults[i].game].first += outlook.openResults[i].outcomes;
+                byGame[outlook.openResults[i].game].second += row.winsIf[i];
+            }
+            for (auto& [game, sums] : byGame) {
+                EXPECT_EQ(sums.first, outlook.outcomes) << "game " << game;
+                EXPECT_EQ(sums.second, row.winsAlone + row.winsShared) << "game " << game << ", player " << row.player;
+            }
+        }
+    }
+}
+
+TEST(Outlook, WhatIfOfAFirstRoundGameIsTheOutlookWithThatWinnerEntered) {
+    auto pool = randomPool(30, 11);
+    PoolOutlook outlook = calculateOutlook(*pool, true);
+    int checked = 0;
+    for (std::size_t i = 0; i < outlook.openResults.size(); ++i) {
+        const OpenResult& result = outlook.openResults[i];
+        if (result.game > 4) continue;
+        ProgramState fixed = *pool;
+        fixed.gameTable(result.game, winnerColumn) = result.team;
+        PoolOutlook entered = calculateOutlook(fixed);
+        ASSERT_EQ(entered.outcomes, result.outcomes);
+        for (const PlayerOutlook& row : entered.rows)
+            EXPECT_EQ(outlook.rows[std::size_t(row.player - 1)].winsIf[i], row.winsAlone + row.winsShared)
+                << result.team << " in game " << result.game << ", player " << row.player;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 8);
+}
+
+TEST(Outlook, NeedsIsTheResultThatMostRaisesTheShareOfWinningOutcomes) {
+    for (auto& [name, pool] : whatIfPools()) {
+        PoolOutlook outlook = calculateOutlook(*pool, true);
+        for (const PlayerOutlook& row : outlook.rows) {
+            SCOPED_TRACE(name + ", player " + std::to_string(row.player));
+            // Shares as fractions of whole numbers, so that no rounding decides.
+            auto share = [&](std::size_t i) { return double(row.winsIf[i]) / outlook.openResults[i].outcomes; };
+            double overall = double(row.winsAlone + row.winsShared) / outlook.outcomes;
+            int expected = -1;
+            for (std::size_t i = 0; i < outlook.openResults.size(); ++i)
+                if (share(i) > (expected < 0 ? overall : share(std::size_t(expected))) + 1e-12) expected = int(i);
+            EXPECT_EQ(row.needs, expected);
+        }
+    }
+
+    // Ann needs BRAVO in game 1, Cy ALPHA: whoever has game 1 right wins. Later results that imply
+    // the same (BRAVO in game 6, ALPHA as the loser in game 5) raise the share as much; the earliest
+    // game is named.
+    auto pool = threePlayersNoWinners();
+    for (int p = 1; p <= 2; ++p)
+        for (int g = 1; g <= 11; ++g) pool->playerTable(p, g) = "";
+    pool->playerTable(1, 1) = "BRAVO";
+    pool->playerTable(2, 2) = "CHARLIE";
+    pool->playerTable(3, guessField) = "1";
+    pool->gameTable(2, winnerColumn) = "DELTA";   // Bob's pick is out: he can no longer win
+    for (int g = 2; g <= 11; ++g) pool->gameTable(g, pointsColumn) = "0";   // only game 1 counts
+    pool->gameTable(1, pointsColumn) = "1";
+    PoolOutlook outlook = calculateOutlook(*pool, true);
+    ASSERT_GE(outlook.rows[0].needs, 0);
+    EXPECT_EQ(outlook.openResults[std::size_t(outlook.rows[0].needs)].game, 1);
+    EXPECT_EQ(outlook.openResults[std::size_t(outlook.rows[0].needs)].team, "BRAVO");
+    EXPECT_EQ(outlook.rows[1].needs, -1) << "no result raises a share of nothing";
+    ASSERT_GE(outlook.rows[2].needs, 0);
+    EXPECT_EQ(outlook.openResults[std::size_t(outlook.rows[2].needs)].game, 1);
+    EXPECT_EQ(outlook.openResults[std::size_t(outlook.rows[2].needs)].team, "ALPHA");
+    EXPECT_EQ(outlook.rows[0].winsAlone, outlook.outcomes / 2);
+}
+
+TEST(Outlook, WithoutWhatIfThereAreNoWhatIfFigures) {
+    auto pool = randomPool(12, 7);
+    PoolOutlook outlook = calculateOutlook(*pool);
+    EXPECT_FALSE(outlook.withWhatIf);
+    EXPECT_TRUE(outlook.openResults.empty());
+    for (const PlayerOutlook& row : outlook.rows) {
+        EXPECT_TRUE(row.winsIf.empty());
+        EXPECT_EQ(row.needs, -1);
+    }
+    // Every game decided: nothing is open, and nobody needs anything.
+    const char* winners[12] = {"", "ALPHA", "DELTA", "ECHO", "HOTEL", "BRAVO", "ALPHA", "FOXTROT", "HOTEL", "BRAVO", "DELTA", "HOTEL"};
+    for (int g = 1; g <= 11; ++g) pool->gameTable(g, winnerColumn) = winners[g];
+    outlook = calculateOutlook(*pool, true);
+    EXPECT_TRUE(outlook.withWhatIf);
+    EXPECT_TRUE(outlook.openResults.empty());
+    for (const PlayerOutlook& row : outlook.rows) EXPECT_EQ(row.needs, -1);
 }
