@@ -450,9 +450,20 @@ static std::vector<std::string> headerFields(const StoredPool& pool, bool withPi
 
 static bool isTextColumn(std::size_t column) { return column == 1 || column >= std::size(columnNames); }
 
+// The table's short form of what a player needs: "11:ALPHA", "-" when no result raises the share.
+static std::string needsText(const PoolOutlook& outlook, const PlayerOutlook& row) {
+    if (row.needs < 0) return "-";
+    const OpenResult& result = outlook.openResults[static_cast<std::size_t>(row.needs)];
+    return std::to_string(result.game) + ":" + (result.team.empty() ? "(unknown)" : result.team);
+}
+
 std::string outlookTable(const StoredPool& pool, const PoolOutlook& outlook, bool withPicks) {
     std::vector<std::vector<std::string>> lines = {headerFields(pool, withPicks)};
-    for (const PlayerOutlook& row : outlook.rows) lines.push_back(rowFields(pool, row, withPicks));
+    if (outlook.withWhatIf) lines[0].push_back("needs");
+    for (const PlayerOutlook& row : outlook.rows) {
+        lines.push_back(rowFields(pool, row, withPicks));
+        if (outlook.withWhatIf) lines.back().push_back(needsText(outlook, row));
+    }
     // Widths in characters of code page 437, one byte each, before the conversion for the terminal.
     std::vector<std::size_t> width(lines[0].size(), 0);
     for (const auto& line : lines)
@@ -496,8 +507,23 @@ std::string outlookCsv(const StoredPool& pool, const PoolOutlook& outlook, bool 
         }
         return line + "\r\n";
     };
-    std::string out = csvLine(headerFields(pool, withPicks));
-    for (const PlayerOutlook& row : outlook.rows) out += csvLine(rowFields(pool, row, withPicks));
+    std::vector<std::string> header = headerFields(pool, withPicks);
+    if (outlook.withWhatIf) {
+        header.insert(header.end(), {"needs_game", "needs_team"});
+        for (const OpenResult& result : outlook.openResults)
+            header.push_back("wins_if_" + std::to_string(result.game) + "_" + result.team);
+    }
+    std::string out = csvLine(header);
+    for (const PlayerOutlook& row : outlook.rows) {
+        std::vector<std::string> fields = rowFields(pool, row, withPicks);
+        if (outlook.withWhatIf) {
+            const OpenResult* needs = row.needs < 0 ? nullptr : &outlook.openResults[static_cast<std::size_t>(row.needs)];
+            fields.push_back(needs ? std::to_string(needs->game) : "");
+            fields.push_back(needs ? needs->team : "");
+            for (int wins : row.winsIf) fields.push_back(std::to_string(wins));
+        }
+        out += csvLine(fields);
+    }
     return out;
 }
 
@@ -526,6 +552,16 @@ std::string outlookJson(const StoredPool& pool, const PoolOutlook& outlook, bool
     out += "  \"players\": " + std::to_string(outlook.players) + ",\n";
     out += "  \"entry_cost\": " + jsonNumber(outlook.entryCost) + ",\n";
     out += "  \"pot\": " + jsonNumber(outlook.pot) + ",\n";
+    if (outlook.withWhatIf) {
+        out += "  \"open_results\": [";
+        for (std::size_t i = 0; i < outlook.openResults.size(); ++i) {
+            const OpenResult& result = outlook.openResults[i];
+            out += i == 0 ? "\n" : ",\n";
+            out += "    {\"game\": " + std::to_string(result.game) + ", \"team\": " + jsonString(result.team) +
+                   ", \"outcomes\": " + std::to_string(result.outcomes) + "}";
+        }
+        out += outlook.openResults.empty() ? "],\n" : "\n  ],\n";
+    }
     out += "  \"rows\": [";
     for (std::size_t r = 0; r < outlook.rows.size(); ++r) {
         const PlayerOutlook& row = outlook.rows[r];
@@ -541,6 +577,14 @@ std::string outlookJson(const StoredPool& pool, const PoolOutlook& outlook, bool
         if (withPicks)
             for (int g = 1; g <= static_cast<int>(pool.gameCount); ++g)
                 out += ", \"pick_" + std::to_string(g) + "\": " + jsonString(pool.playerTable(row.player, g));
+        if (outlook.withWhatIf) {
+            const OpenResult* needs = row.needs < 0 ? nullptr : &outlook.openResults[static_cast<std::size_t>(row.needs)];
+            out += ", \"needs_game\": " + (needs ? std::to_string(needs->game) : "null");
+            out += ", \"needs_team\": " + (needs ? jsonString(needs->team) : "null");
+            out += ", \"wins_if\": [";
+            for (std::size_t i = 0; i < row.winsIf.size(); ++i) out += (i ? ", " : "") + std::to_string(row.winsIf[i]);
+            out += "]";
+        }
         out += "}";
     }
     out += outlook.rows.empty() ? "]\n" : "\n  ]\n";

@@ -10,7 +10,9 @@
 #include "outlook/outlook_html.h"
 #include "quintaro_version.h"
 
-static const char usage[] = "Usage: quintaro-outlook [--csv | --json | --html] [--picks] POOLFILE\n";
+static const char usage[] =
+    "Usage: quintaro-outlook [--csv | --json | --html] [--picks] POOLFILE\n"
+    "       quintaro-outlook --what-if [--csv | --json] [--picks] POOLFILE\n";
 
 static const char help[] =
     "\n"
@@ -24,6 +26,9 @@ static const char help[] =
     "  --html    one standings page to share: the bracket, the standings and every pick\n"
     "            marked, as a self-contained HTML file (no script, nothing fetched)\n"
     "  --picks   add each player's picks, pick_1 to pick_N\n"
+    "  --what-if add what each player needs (the result of an open game that most raises the\n"
+    "            share of outcomes won); with --csv and --json also the outcomes won under every\n"
+    "            result of every open game\n"
     "  --help    show this text\n"
     "  --version show the version\n"
     "  --        the arguments after it are files, even when they begin with \"-\"\n"
@@ -52,7 +57,8 @@ static int answer(const std::string& text) {
 }
 
 int main(int argc, char** argv) {
-    enum { csvOption = 256, jsonOption, picksOption, versionOption, htmlOption };   // beyond every short option
+    // Beyond every short option.
+    enum { csvOption = 256, jsonOption, picksOption, versionOption, htmlOption, whatIfOption };
     static const option longOptions[] = {
         {"csv", no_argument, nullptr, csvOption},
         {"json", no_argument, nullptr, jsonOption},
@@ -60,9 +66,10 @@ int main(int argc, char** argv) {
         {"picks", no_argument, nullptr, picksOption},
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, versionOption},
+        {"what-if", no_argument, nullptr, whatIfOption},
         {nullptr, 0, nullptr, 0},
     };
-    bool csv = false, json = false, html = false, picks = false;
+    bool csv = false, json = false, html = false, picks = false, whatIf = false;
     opterr = 0;   // the messages are the tool's own
     for (int c; (c = getopt_long(argc, argv, "h", longOptions, nullptr)) != -1;) {
         switch (c) {
@@ -70,6 +77,7 @@ int main(int argc, char** argv) {
         case jsonOption: json = true; break;
         case htmlOption: html = true; break;
         case picksOption: picks = true; break;
+        case whatIfOption: whatIf = true; break;
         case 'h': return answer(std::string(usage) + help);
         case versionOption: return answer("quintaro-outlook " QUINTARO_VERSION "\n");
         default:   // '?': an unknown option, or a value given to one that takes none
@@ -81,6 +89,8 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> files(argv + optind, argv + argc);
     if (csv + json + html > 1) return wrongUsage("--csv, --json and --html cannot be used together");
+    // The standings page has no place for the what-if figures.
+    if (whatIf && html) return wrongUsage("--what-if and --html cannot be used together");
     if (files.empty()) return wrongUsage("no pool file named");
     if (files.size() > 1) return wrongUsage("one pool file at a time");
 
@@ -92,7 +102,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    PoolOutlook outlook = calculateOutlook(*pool);
+    PoolOutlook outlook = calculateOutlook(*pool, whatIf);
     // The page names the pool by its file's name, as the program does.
     std::string out = html   ? outlookHtml(*pool, outlook, files[0].substr(files[0].find_last_of('/') + 1))
                       : csv  ? outlookCsv(*pool, outlook, picks)

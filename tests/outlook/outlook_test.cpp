@@ -213,7 +213,7 @@ std::unique_ptr<ProgramState> randomPool(int players, unsigned seed) {
     for (int p = 1; p <= players; ++p) {
         std::vector<std::string> picks;
         for (int g = 1; g <= 11; ++g) picks.push_back(random() % 12 == 0 ? "" : teams[random() % 8]);
-        addPlayer(*pool, p, "P" + std::to_string(p), picks, random() % 5 == 0 ? "" : std::to_string(random() % 90));
+        addPlayer(*pool, p, std::string("P").append(std::to_string(p)), picks, random() % 5 == 0 ? "" : std::to_string(random() % 90));
     }
     return pool;
 }
@@ -587,4 +587,26 @@ TEST(Outlook, WithoutWhatIfThereAreNoWhatIfFigures) {
     EXPECT_TRUE(outlook.withWhatIf);
     EXPECT_TRUE(outlook.openResults.empty());
     for (const PlayerOutlook& row : outlook.rows) EXPECT_EQ(row.needs, -1);
+}
+
+TEST(Outlook, WhatIfTeamNamesAreQuotedAndConvertedInEveryForm) {
+    auto pool = threePlayersNoWinners();
+    pool->gameEntrants(1, 1) = "ALPHA, \x82" "A\x1b[2J";   // a comma, an e acute, an escape byte
+    pool->playerTable(1, 1) = "ALPHA, \x82" "A\x1b[2J";
+    for (int g = 2; g <= 11; ++g) pool->gameTable(g, pointsColumn) = "0";
+    PoolOutlook outlook = calculateOutlook(*pool, true);
+    ASSERT_GE(outlook.rows[0].needs, 0);
+    EXPECT_EQ(outlook.openResults[std::size_t(outlook.rows[0].needs)].team, pool->gameEntrants(1, 1));
+
+    const std::string shown = "ALPHA, \xC3\xA9" "A\u2190[2J";
+    std::string csv = outlookCsv(*pool, outlook, false);
+    EXPECT_NE(csv.find(",\"wins_if_1_" + shown + "\","), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\r\n1,Ann,0,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",1,\"" + shown + "\","), std::string::npos) << csv;
+    std::string json = outlookJson(*pool, outlook, false);
+    EXPECT_NE(json.find("{\"game\": 1, \"team\": \"" + shown + "\", \"outcomes\": 1024}"), std::string::npos) << json;
+    std::string table = outlookTable(*pool, outlook, false);
+    EXPECT_NE(table.find("  1:" + shown + "\n"), std::string::npos) << table;
+    for (const std::string* text : {&csv, &json, &table})
+        EXPECT_EQ(text->find('\x1b'), std::string::npos);
 }

@@ -184,3 +184,50 @@ TEST_F(OutlookTool, NoWinnersGive2048OutcomesInEveryForm) {
               "pick_4,pick_5,pick_6,pick_7,pick_8,pick_9,pick_10,pick_11");
     EXPECT_NE(csv.out.find("\r\n2,Player 2,0,2,1,2,512,1024,,,E-TEAM,,,,,,,,\r\n"), std::string::npos) << csv.out;
 }
+
+TEST_F(OutlookTool, WhatIfAddsWhatEachPlayerNeedsAndTheWinsUnderEveryResult) {
+    writeFile("CUP", poolFileOf(threePlayersGameOneWon));
+    ToolRun table = run("--what-if CUP");
+    ASSERT_EQ(table.status, 0) << table.err;
+    // Player 1 wins every outcome already; player 2 wins every outcome with E-TEAM in game 3.
+    EXPECT_EQ(table.out,
+              "player  name      points  max_points  best_place  worst_place  wins_alone  wins_shared  needs\n"
+              "     1  Player 1       2           2           1            1         512          512  -\n"
+              "     2  Player 2       0           2           1            2           0          512  3:E-TEAM\n"
+              "     3  Player 3       0           0           2            3           0            0  -\n"
+              "\n"
+              "outcomes    1024\n"
+              "players     3\n"
+              "entry cost  2.5\n"
+              "pot         7.50\n");
+
+    ToolRun csv = run("--csv --what-if CUP");
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out.rfind("player,name,points,max_points,best_place,worst_place,wins_alone,wins_shared,"
+                            "needs_game,needs_team,wins_if_2_C-TEAM,wins_if_2_D-TEAM,wins_if_3_E-TEAM,"
+                            "wins_if_3_F-TEAM,wins_if_4_G-TEAM,wins_if_4_H-TEAM,wins_if_5_B-TEAM,wins_if_5_C-TEAM,",
+                            0),
+              0u) << csv.out;
+    // Game 7 takes the losers of games 3 and 4: E-TEAM there means it lost game 3.
+    EXPECT_NE(csv.out.find("\r\n2,Player 2,0,2,1,2,0,512,3,E-TEAM,256,256,512,0,256,256,256,128,128,256,128,128,0,256,"),
+              std::string::npos) << csv.out;
+    EXPECT_NE(csv.out.find("\r\n1,Player 1,2,2,1,1,512,512,,,512,"), std::string::npos) << csv.out;
+
+    ToolRun json = run("--json --what-if --picks CUP");
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("  \"pot\": 7.5,\n  \"open_results\": [\n    {\"game\": 2, \"team\": \"C-TEAM\", \"outcomes\": 512},\n"),
+              std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("    {\"game\": 11, \"team\": \"H-TEAM\", \"outcomes\": 128}\n  ],\n  \"rows\": [\n"),
+              std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"pick_11\": \"\", \"needs_game\": 3, \"needs_team\": \"E-TEAM\", \"wins_if\": [256, 256, 512, 0, "),
+              std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"needs_game\": null, \"needs_team\": null, \"wins_if\": [0, 0, "), std::string::npos) << json.out;
+
+    ToolRun page = run("--html --what-if CUP");
+    EXPECT_EQ(page.status, 2);
+    EXPECT_NE(page.err.find("--what-if and --html cannot be used together"), std::string::npos) << page.err;
+
+    // Without --what-if nothing of it shows.
+    EXPECT_EQ(run("CUP").out.find("needs"), std::string::npos);
+    EXPECT_EQ(run("--json CUP").out.find("open_results"), std::string::npos);
+}
