@@ -126,9 +126,9 @@ public:
         std::copy(rowOf.begin(), rowOf.end(), correctSoFar.begin());
         guessMask.resize(n);
         for (std::size_t p = 0; p < n; ++p) guessMask[p] = hasGuess[p] ? -1 : 0;
-        totalKey.assign(n, 0);
+        noScores.assign(n, 0);
         rankingKey.assign(n, 0);
-        placeOf.assign(n, 0);
+        for (auto* perPlayer : {&totalKeyA, &placeA, &totalKeyB, &placeB}) perPlayer->assign(n, 0);
         keyCount.assign(4 * histogramLimit, 0);
         placeOfKey.assign(histogramLimit, 0);
         bestTotalKey.assign(n, INT32_MAX);
@@ -149,7 +149,8 @@ private:
 
     int winner[bracketGames + 1] = {}, loser[bracketGames + 1] = {};
     std::vector<std::int32_t> correctSoFar;   // per depth of the walk, per player: row start | set
-    std::vector<std::int32_t> guessMask, totalKey, rankingKey, placeOf, keyCount, placeOfKey;
+    std::vector<std::int32_t> guessMask, noScores, rankingKey, keyCount, placeOfKey;
+    std::vector<std::int32_t> totalKeyA, placeA, totalKeyB, placeB;   // the two outcomes at a path's end
 
     int candidate(int game, BracketCandidate c) const {
         switch (c.from) {
@@ -161,7 +162,7 @@ private:
     }
 
     void walk(int g, std::size_t depth) {
-        if (g > bracketEnd) return endOfPath(depth);
+        if (g > bracketEnd) return onlyOutcome();   // no game is undecided
         const BracketGame& row = bracketTable(g);
         int a = candidate(g, row.a), b = candidate(g, row.b);
         if (decided[g]) {
@@ -170,42 +171,74 @@ private:
             loser[g] = winner[g] == b ? a : winner[g] == a ? b : 0;
             return walk(g + 1, depth);
         }
+        // The games after the last undecided one are decided and change no score: the two ways
+        // the last one can go are the two outcomes at the end of this path.
+        if (depth + 1 == undecidedGames.size()) return lastUndecidedGame(g, depth, a, b);
         std::size_t n = static_cast<std::size_t>(players);
         const std::int32_t* before = correctSoFar.data() + depth * n;
         std::int32_t* after = correctSoFar.data() + (depth + 1) * n;
         for (int side = 0; side < 2; ++side) {
             winner[g] = side ? b : a;
             loser[g] = side ? a : b;
-            const std::int32_t* scores =
-                scoresIfWins.data() + (depth * static_cast<std::size_t>(teams) + static_cast<std::size_t>(winner[g])) * n;
+            const std::int32_t* scores = scoresOf(depth, winner[g]);
             for (std::size_t p = 0; p < n; ++p) after[p] = before[p] | scores[p];
             walk(g + 1, depth + 1);
         }
     }
 
-    void endOfPath(std::size_t depth) {
+    const std::int32_t* scoresOf(std::size_t depth, int team) const {
         std::size_t n = static_cast<std::size_t>(players);
-        if (withWhatIf)
-            for (std::size_t i = 0; i < undecidedGames.size(); ++i) ++outcomesWith[resultIndex(i)];
-        if (n == 0) return;
-        const std::int32_t* correct = correctSoFar.data() + depth * n;
-        for (std::size_t p = 0; p < n; ++p) totalKey[p] = keyOfTotal[static_cast<std::size_t>(correct[p])];
+        return scoresIfWins.data() + (depth * static_cast<std::size_t>(teams) + static_cast<std::size_t>(team)) * n;
+    }
+
+    void onlyOutcome() {
+        if (players == 0) return;
+        int first = rankOutcome(correctSoFar.data(), noScores.data(), totalKeyA.data(), placeA.data());
+        // The same outcome again, counted for nobody: minimum and maximum stay as they are.
+        record(totalKeyA.data(), placeA.data(), first, totalKeyA.data(), placeA.data(), 0);
+        if (withWhatIf) countWhatIf(placeA.data());
+    }
+
+    void lastUndecidedGame(int g, std::size_t depth, int a, int b) {
+        const std::int32_t* before = correctSoFar.data() + depth * static_cast<std::size_t>(players);
+        if (players > 0) {
+            int firstA = rankOutcome(before, scoresOf(depth, a), totalKeyA.data(), placeA.data());
+            int firstB = rankOutcome(before, scoresOf(depth, b), totalKeyB.data(), placeB.data());
+            record(totalKeyA.data(), placeA.data(), firstA, totalKeyB.data(), placeB.data(), firstB);
+        }
+        if (withWhatIf) {
+            winner[g] = a;
+            countWhatIf(placeA.data());
+            winner[g] = b;
+            countWhatIf(placeB.data());
+        }
+    }
+
+    // One outcome: each player's correct games are before | scores. Gives each player's total key
+    // and place; returns how many share the first place.
+    int rankOutcome(const std::int32_t* __restrict before, const std::int32_t* __restrict scores,
+                    std::int32_t* __restrict totalKey, std::int32_t* __restrict placeOf) {
+        const std::size_t n = static_cast<std::size_t>(players);
+        const std::int32_t* __restrict keyOf = keyOfTotal.data();
+        const std::int32_t* __restrict guess = guessMask.data();
+        std::int32_t* __restrict rankingKey = this->rankingKey.data();
+        const std::int32_t zero = keyOfZero;
+        for (std::size_t p = 0; p < n; ++p) totalKey[p] = keyOf[before[p] | scores[p]];
         std::int32_t top = INT32_MAX, bottom = 0;
         for (std::size_t p = 0; p < n; ++p) {
-            std::int32_t key = totalKey[p];
-            bestTotalKey[p] = std::min(bestTotalKey[p], key);
             // A player without a tie-breaker guess ranks as 0, as the program ranks.
-            std::int32_t ranking = (key & guessMask[p]) | (keyOfZero & ~guessMask[p]);
+            std::int32_t ranking = (totalKey[p] & guess[p]) | (zero & ~guess[p]);
             rankingKey[p] = ranking;
             top = std::min(top, ranking);
             bottom = std::max(bottom, ranking);
         }
 
         // The place of a key is one more than the players with a smaller key (a greater value).
-        std::int32_t first = 0;
+        int first = 0;
         if (bottom - top < histogramLimit) {
             // Four counts per key, so that players with equal keys do not wait on one another.
-            std::int32_t* count = keyCount.data();
+            std::int32_t* __restrict count = keyCount.data();
+            std::int32_t* __restrict placeOfKey = this->placeOfKey.data();
             std::size_t p = 0;
             for (; p + 4 <= n; p += 4)
                 for (std::size_t lane = 0; lane < 4; ++lane) ++count[(rankingKey[p + lane] - top) * 4 + lane];
@@ -229,22 +262,37 @@ private:
                 first += groupStart == 0;
             }
         }
+        return first;
+    }
 
-        const std::int32_t alone = first == 1, shared = first > 1;
+    // Two outcomes at once into every player's figures. The arrays never overlap; saying so
+    // lets the compiler take several players per instruction.
+    void record(const std::int32_t* __restrict totalKeyOfA, const std::int32_t* __restrict placeOfA, int firstOfA,
+                const std::int32_t* __restrict totalKeyOfB, const std::int32_t* __restrict placeOfB, int firstOfB) {
+        const std::int32_t aloneA = firstOfA == 1, sharedA = firstOfA > 1;
+        const std::int32_t aloneB = firstOfB == 1, sharedB = firstOfB > 1;
+        std::int32_t* __restrict bestKey = bestTotalKey.data();
+        std::int32_t* __restrict best = bestPlace.data();
+        std::int32_t* __restrict worst = worstPlace.data();
+        std::int32_t* __restrict alone = winsAlone.data();
+        std::int32_t* __restrict shared = winsShared.data();
+        const std::size_t n = static_cast<std::size_t>(players);
         for (std::size_t p = 0; p < n; ++p) {
-            std::int32_t place = placeOf[p];
-            bestPlace[p] = std::min(bestPlace[p], place);
-            worstPlace[p] = std::max(worstPlace[p], place);
-            winsAlone[p] += (place == 1) & alone;
-            winsShared[p] += (place == 1) & shared;
+            std::int32_t a = placeOfA[p], b = placeOfB[p];
+            bestKey[p] = std::min(bestKey[p], std::min(totalKeyOfA[p], totalKeyOfB[p]));
+            best[p] = std::min(best[p], std::min(a, b));
+            worst[p] = std::max(worst[p], std::max(a, b));
+            alone[p] += ((a == 1) & aloneA) + ((b == 1) & aloneB);
+            shared[p] += ((a == 1) & sharedA) + ((b == 1) & sharedB);
         }
+    }
 
-        if (withWhatIf) {
-            std::size_t results = outcomesWith.size();
-            for (std::size_t p = 0; p < n; ++p)
-                if (placeOf[p] == 1)
-                    for (std::size_t i = 0; i < undecidedGames.size(); ++i) ++winsWith[p * results + resultIndex(i)];
-        }
+    void countWhatIf(const std::int32_t* placeOf) {
+        for (std::size_t i = 0; i < undecidedGames.size(); ++i) ++outcomesWith[resultIndex(i)];
+        std::size_t results = outcomesWith.size();
+        for (std::size_t p = 0; p < static_cast<std::size_t>(players); ++p)
+            if (placeOf[p] == 1)
+                for (std::size_t i = 0; i < undecidedGames.size(); ++i) ++winsWith[p * results + resultIndex(i)];
     }
 
     std::size_t resultIndex(std::size_t i) const {
