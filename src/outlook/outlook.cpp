@@ -498,11 +498,15 @@ static std::vector<std::string> headerFields(const StoredPool& pool, bool withPi
 
 static bool isTextColumn(std::size_t column) { return column == 1 || column >= std::size(columnNames); }
 
+static const OpenResult* neededResult(const PoolOutlook& outlook, const PlayerOutlook& row) {
+    return row.needs < 0 ? nullptr : &outlook.openResults[static_cast<std::size_t>(row.needs)];
+}
+
 // The table's short form of what a player needs: "11:ALPHA", "-" when no result raises the share.
 static std::string needsText(const PoolOutlook& outlook, const PlayerOutlook& row) {
-    if (row.needs < 0) return "-";
-    const OpenResult& result = outlook.openResults[static_cast<std::size_t>(row.needs)];
-    return std::to_string(result.game) + ":" + (result.team.empty() ? "(unknown)" : result.team);
+    const OpenResult* result = neededResult(outlook, row);
+    if (!result) return "-";
+    return std::to_string(result->game) + ":" + (result->team.empty() ? "(unknown)" : result->team);
 }
 
 std::string outlookTable(const StoredPool& pool, const PoolOutlook& outlook, bool withPicks) {
@@ -565,7 +569,7 @@ std::string outlookCsv(const StoredPool& pool, const PoolOutlook& outlook, bool 
     for (const PlayerOutlook& row : outlook.rows) {
         std::vector<std::string> fields = rowFields(pool, row, withPicks);
         if (outlook.withWhatIf) {
-            const OpenResult* needs = row.needs < 0 ? nullptr : &outlook.openResults[static_cast<std::size_t>(row.needs)];
+            const OpenResult* needs = neededResult(outlook, row);
             fields.push_back(needs ? std::to_string(needs->game) : "");
             fields.push_back(needs ? needs->team : "");
             for (int wins : row.winsIf) fields.push_back(std::to_string(wins));
@@ -626,7 +630,7 @@ std::string outlookJson(const StoredPool& pool, const PoolOutlook& outlook, bool
             for (int g = 1; g <= static_cast<int>(pool.gameCount); ++g)
                 out += ", \"pick_" + std::to_string(g) + "\": " + jsonString(pool.playerTable(row.player, g));
         if (outlook.withWhatIf) {
-            const OpenResult* needs = row.needs < 0 ? nullptr : &outlook.openResults[static_cast<std::size_t>(row.needs)];
+            const OpenResult* needs = neededResult(outlook, row);
             out += ", \"needs_game\": " + (needs ? std::to_string(needs->game) : "null");
             out += ", \"needs_team\": " + (needs ? jsonString(needs->team) : "null");
             out += ", \"wins_if\": [";

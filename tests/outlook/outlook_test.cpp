@@ -213,7 +213,8 @@ std::unique_ptr<ProgramState> randomPool(int players, unsigned seed) {
     for (int p = 1; p <= players; ++p) {
         std::vector<std::string> picks;
         for (int g = 1; g <= 11; ++g) picks.push_back(random() % 12 == 0 ? "" : teams[random() % 8]);
-        addPlayer(*pool, p, std::string("P").append(std::to_string(p)), picks, random() % 5 == 0 ? "" : std::to_string(random() % 90));
+        addPlayer(*pool, p, std::string("P").append(std::to_string(p)), picks,
+                  random() % 5 == 0 ? "" : std::to_string(random() % 90));
     }
     return pool;
 }
@@ -581,7 +582,8 @@ TEST(Outlook, WithoutWhatIfThereAreNoWhatIfFigures) {
         EXPECT_EQ(row.needs, -1);
     }
     // Every game decided: nothing is open, and nobody needs anything.
-    const char* winners[12] = {"", "ALPHA", "DELTA", "ECHO", "HOTEL", "BRAVO", "ALPHA", "FOXTROT", "HOTEL", "BRAVO", "DELTA", "HOTEL"};
+    const char* winners[12] = {"",      "ALPHA",   "DELTA", "ECHO",  "HOTEL", "BRAVO",
+                               "ALPHA", "FOXTROT", "HOTEL", "BRAVO", "DELTA", "HOTEL"};
     for (int g = 1; g <= 11; ++g) pool->gameTable(g, winnerColumn) = winners[g];
     outlook = calculateOutlook(*pool, true);
     EXPECT_TRUE(outlook.withWhatIf);

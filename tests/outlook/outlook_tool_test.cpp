@@ -209,19 +209,23 @@ TEST_F(OutlookTool, WhatIfAddsWhatEachPlayerNeedsAndTheWinsUnderEveryResult) {
                             0),
               0u) << csv.out;
     // Game 7 takes the losers of games 3 and 4: E-TEAM there means it lost game 3.
-    EXPECT_NE(csv.out.find("\r\n2,Player 2,0,2,1,2,0,512,3,E-TEAM,256,256,512,0,256,256,256,128,128,256,128,128,0,256,"),
+    EXPECT_NE(csv.out.find("\r\n2,Player 2,0,2,1,2,0,512,3,E-TEAM,"
+                           "256,256,512,0,256,256,256,128,128,256,128,128,0,256,"),
               std::string::npos) << csv.out;
     EXPECT_NE(csv.out.find("\r\n1,Player 1,2,2,1,1,512,512,,,512,"), std::string::npos) << csv.out;
 
     ToolRun json = run("--json --what-if --picks CUP");
     ASSERT_EQ(json.status, 0) << json.err;
-    EXPECT_NE(json.out.find("  \"pot\": 7.5,\n  \"open_results\": [\n    {\"game\": 2, \"team\": \"C-TEAM\", \"outcomes\": 512},\n"),
+    EXPECT_NE(json.out.find("  \"pot\": 7.5,\n  \"open_results\": [\n"
+                            "    {\"game\": 2, \"team\": \"C-TEAM\", \"outcomes\": 512},\n"),
               std::string::npos) << json.out;
     EXPECT_NE(json.out.find("    {\"game\": 11, \"team\": \"H-TEAM\", \"outcomes\": 128}\n  ],\n  \"rows\": [\n"),
               std::string::npos) << json.out;
-    EXPECT_NE(json.out.find("\"pick_11\": \"\", \"needs_game\": 3, \"needs_team\": \"E-TEAM\", \"wins_if\": [256, 256, 512, 0, "),
+    EXPECT_NE(json.out.find("\"pick_11\": \"\", \"needs_game\": 3, \"needs_team\": \"E-TEAM\", "
+                            "\"wins_if\": [256, 256, 512, 0, "),
               std::string::npos) << json.out;
-    EXPECT_NE(json.out.find("\"needs_game\": null, \"needs_team\": null, \"wins_if\": [0, 0, "), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"needs_game\": null, \"needs_team\": null, \"wins_if\": [0, 0, "), std::string::npos)
+        << json.out;
 
     ToolRun page = run("--html --what-if CUP");
     EXPECT_EQ(page.status, 2);
