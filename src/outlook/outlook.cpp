@@ -441,7 +441,7 @@ PoolOutlook calculateOutlook(const StoredPool& pool, bool withWhatIf) {
             outlook.openResults.push_back({walk.undecidedGames[r / teams], teamName[r % teams], walk.outcomesWith[r]});
         for (std::size_t p = 0; p < n; ++p) {
             PlayerOutlook& row = outlook.rows[p];
-            const int* winsWith = &walk.winsWith[p * walk.outcomesWith.size()];
+            const int* winsWith = walk.winsWith.data() + p * walk.outcomesWith.size();
             // Shares compared as wins x outcomes, exactly: the best result first, the earliest on a tie.
             std::int64_t bestWins = row.winsAlone + row.winsShared, bestOutcomes = outlook.outcomes;
             for (std::size_t i = 0; i < results.size(); ++i) {
