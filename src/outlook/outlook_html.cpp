@@ -165,11 +165,13 @@ tbody th{font-weight:600}
 .standings .name{position:sticky;left:3.6rem;z-index:1;background:#fff;border-right:1px solid #dfe2e7}
 .off{color:#4a4f57;font-size:.82rem}
 .closest{display:inline-block;margin-left:.3rem;padding:0 .3rem;border:1px solid #2d3a4a;border-radius:.6rem;font-size:.78rem}
-.chance{display:block}
+.chance{display:block;white-space:nowrap}
 tr.out{color:#6e737b}
 tr.out td,tr.out th,.standings tr.out .place,.standings tr.out .name{background:#f4f5f7}
 tr.out .name{font-style:italic}
 .nochance{font-style:italic}
+.chances{white-space:normal;min-width:9rem;max-width:19rem}
+.needs{display:block;font-size:.82rem;color:#4a4f57}
 .picks{font-size:.82rem}
 .picks th,.picks td{padding:.25rem .3rem}
 .picks th.game{text-align:center}
@@ -379,6 +381,42 @@ std::string outcomesText(int wins, int outcomes) {
     return "in " + std::to_string(wins) + " of " + std::to_string(outcomes) + (outcomes == 1 ? " outcome" : " outcomes");
 }
 
+// A result of an open game that keeps a player in it: the player's winning outcomes among those
+// with that result.
+struct NeededResult {
+    int game;
+    std::string team;
+    int wins, outcomes;
+    double spread;   // how far the player's share of winning outcomes moves with this game
+};
+
+// The undecided games whose result changes the player's chances most (at most two, the widest
+// swing first), each with the result that keeps the player in it best.
+std::vector<NeededResult> neededResults(const PoolOutlook& outlook, const PlayerOutlook& row) {
+    std::vector<NeededResult> needs;
+    if (!outlook.withWhatIf) return needs;
+    const auto& results = outlook.openResults;
+    for (std::size_t first = 0; first < results.size();) {
+        std::size_t end = first;
+        while (end < results.size() && results[end].game == results[first].game) ++end;
+        double best = -1, worst = 2;
+        std::size_t bestAt = first;
+        for (std::size_t i = first; i < end; ++i) {
+            double share = results[i].outcomes > 0 ? double(row.winsIf[i]) / results[i].outcomes : 0;
+            if (share > best) best = share, bestAt = i;
+            worst = std::min(worst, share);
+        }
+        if (best > worst)
+            needs.push_back({results[bestAt].game, results[bestAt].team, row.winsIf[bestAt],
+                             results[bestAt].outcomes, best - worst});
+        first = end;
+    }
+    std::stable_sort(needs.begin(), needs.end(),
+                     [](const NeededResult& a, const NeededResult& b) { return a.spread > b.spread; });
+    if (needs.size() > 2) needs.resize(2);
+    return needs;
+}
+
 void drawStandings(std::string& out, const StoredPool& pool, const PoolOutlook& outlook,
                    const std::vector<StandingsPlace>& order) {
     const std::string& question = pool.poolText[questionSlot];
@@ -443,6 +481,13 @@ void drawStandings(std::string& out, const StoredPool& pool, const PoolOutlook& 
         if (row.winsAlone > 0) out += "<span class=\"chance\">alone " + outcomesText(row.winsAlone, outlook.outcomes) + "</span>";
         if (row.winsShared > 0) out += "<span class=\"chance\">shared " + outcomesText(row.winsShared, outlook.outcomes) + "</span>";
         if (!canWin) out += "<span class=\"nochance\">\u2717 no longer</span>";
+        if (canWin)
+            for (const NeededResult& need : neededResults(outlook, row)) {
+                const std::string& gameName = pool.gameTable(need.game, nameColumn);
+                out += "<span class=\"needs\">needs " + (need.team.empty() ? std::string("the unknown loser") : htmlText(need.team)) +
+                       " in " + (gameName.empty() ? "game " + std::to_string(need.game) : htmlText(gameName)) + " (wins " +
+                       outcomesText(need.wins, need.outcomes) + ")</span>";
+            }
         out += "</td></tr>\n";
     }
     out += "</tbody>\n</table>\n</div>\n</section>\n";

@@ -89,8 +89,6 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> files(argv + optind, argv + argc);
     if (csv + json + html > 1) return wrongUsage("--csv, --json and --html cannot be used together");
-    // The standings page has no place for the what-if figures.
-    if (whatIf && html) return wrongUsage("--what-if and --html cannot be used together");
     if (files.empty()) return wrongUsage("no pool file named");
     if (files.size() > 1) return wrongUsage("one pool file at a time");
 
@@ -102,7 +100,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    PoolOutlook outlook = calculateOutlook(*pool, whatIf);
+    // The standings page always says what each player still in the running needs.
+    PoolOutlook outlook = calculateOutlook(*pool, whatIf || html);
     // The page names the pool by its file's name, as the program does.
     std::string out = html   ? outlookHtml(*pool, outlook, files[0].substr(files[0].find_last_of('/') + 1))
                       : csv  ? outlookCsv(*pool, outlook, picks)

@@ -227,9 +227,11 @@ TEST_F(OutlookTool, WhatIfAddsWhatEachPlayerNeedsAndTheWinsUnderEveryResult) {
     EXPECT_NE(json.out.find("\"needs_game\": null, \"needs_team\": null, \"wins_if\": [0, 0, "), std::string::npos)
         << json.out;
 
+    // The standings page always carries what each player still in the running needs.
     ToolRun page = run("--html --what-if CUP");
-    EXPECT_EQ(page.status, 2);
-    EXPECT_NE(page.err.find("--what-if and --html cannot be used together"), std::string::npos) << page.err;
+    EXPECT_EQ(page.status, 0) << page.err;
+    EXPECT_EQ(page.out, run("--html CUP").out);
+    EXPECT_NE(page.out.find("class=\"needs\">needs "), std::string::npos);
 
     // Without --what-if nothing of it shows.
     EXPECT_EQ(run("CUP").out.find("needs"), std::string::npos);

@@ -278,3 +278,28 @@ TEST(StandingsPageTool, WritesThePageNamedByTheFileAndRefusesASecondFormat) {
     EXPECT_EQ(out, "");
     std::filesystem::remove_all(folder);
 }
+
+TEST(StandingsPageNeeds, EachPlayerInTheRunningIsToldWhichResultKeepsThemInIt) {
+    // Ten games decided, the championship open between ALPHA and ECHO: ANN wins with ALPHA, BEN
+    // with ECHO, CY with neither; DAN picked nothing and cannot win either way.
+    auto pool = eightTeamPool();
+    const char* winners[] = {"ALPHA", "CHARLIE", "ECHO", "GOLF", "BRAVO", "ALPHA", "FOXTROT", "ECHO", "BRAVO", "CHARLIE"};
+    for (int g = 1; g <= 10; ++g) won(*pool, g, winners[g - 1]);
+    struct Player { const char* name; const char* final; };
+    const Player players[] = {{"ANN", "ALPHA"}, {"BEN", "ECHO"}, {"CY", ""}};
+    for (int p = 1; p <= 3; ++p) {
+        pool->playerTable(p, nameField) = players[p - 1].name;
+        pool->playerTable(p, guessField) = "10";
+        pool->playerTable(p, 11) = players[p - 1].final;
+    }
+    std::string page = outlookHtml(*pool, calculateOutlook(*pool, true), "CUP");
+    auto rowOf = [&](int player) {
+        std::size_t at = page.find("<tr id=\"player-" + std::to_string(player) + "\"");
+        return at == std::string::npos ? std::string() : page.substr(at, page.find("</tr>", at) - at);
+    };
+    EXPECT_NE(rowOf(1).find("needs ALPHA in CHAMPIONSHIP (wins in 1 of 1 outcome)"), std::string::npos) << rowOf(1);
+    EXPECT_NE(rowOf(2).find("needs ECHO in CHAMPIONSHIP (wins in 1 of 1 outcome)"), std::string::npos) << rowOf(2);
+    EXPECT_EQ(rowOf(3).find("needs"), std::string::npos) << rowOf(3);
+    // Without the what-if figures the page has no needs line at all.
+    EXPECT_EQ(outlookHtml(*pool, calculateOutlook(*pool), "CUP").find("class=\"needs\""), std::string::npos);
+}
