@@ -170,7 +170,7 @@ tr.out{color:#6e737b}
 tr.out td,tr.out th,.standings tr.out .place,.standings tr.out .name{background:#f4f5f7}
 tr.out .name{font-style:italic}
 .nochance{font-style:italic}
-.chances{white-space:normal;min-width:9rem;max-width:19rem}
+.chances{white-space:normal;min-width:9rem;max-width:14rem}
 .needs{display:block;font-size:.82rem;color:#4a4f57}
 .picks{font-size:.82rem}
 .picks th,.picks td{padding:.25rem .3rem}
