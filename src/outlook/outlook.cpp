@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <unordered_map>
