@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/cp437.h"
+#include "platform/tool_text.h"
 #include "shell/console.h"
 
 // --- Scores -------------------------------------------------------------------------------------
@@ -538,25 +539,7 @@ std::string outlookTable(const StoredPool& pool, const PoolOutlook& outlook, boo
     return out;
 }
 
-static std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
 std::string outlookCsv(const StoredPool& pool, const PoolOutlook& outlook, bool withPicks) {
-    auto csvLine = [](const std::vector<std::string>& fields) {
-        std::string line;
-        for (std::size_t c = 0; c < fields.size(); ++c) {
-            if (c > 0) line += ',';
-            line += csvField(cp437ToUtf8(fields[c]));
-        }
-        return line + "\r\n";
-    };
     std::vector<std::string> header = headerFields(pool, withPicks);
     if (outlook.withWhatIf) {
         header.insert(header.end(), {"needs_game", "needs_team"});

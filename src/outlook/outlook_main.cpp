@@ -8,6 +8,7 @@
 
 #include "outlook/outlook.h"
 #include "outlook/outlook_html.h"
+#include "platform/tool_text.h"
 #include "quintaro_version.h"
 
 static const char usage[] =
@@ -36,14 +37,6 @@ static const char help[] =
     "Exit status: 0 done, 1 the pool file was refused or the output failed, 2 wrong usage.\n"
     "See man quintaro-outlook.\n";
 
-// Arguments and names go to standard error with their control bytes shown as '?', so no typed or
-// stored byte can steer the terminal.
-static std::string printable(const std::string& text) {
-    std::string shown = text;
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    return shown;
-}
 
 static int wrongUsage(const std::string& message) {
     std::fprintf(stderr, "quintaro-outlook: %s\n%sTry 'quintaro-outlook --help'.\n",

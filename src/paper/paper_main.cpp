@@ -13,6 +13,7 @@
 #include "paper/paper.h"
 #include "paper/pdf_writer.h"
 #include "platform/safe_file.h"
+#include "platform/tool_text.h"
 #include "quintaro_version.h"
 
 namespace {
@@ -42,14 +43,6 @@ struct Options {
     std::string input = "-", output = "-";
 };
 
-// Arguments go to standard error with their control bytes shown as '?', so no typed byte can
-// steer the terminal.
-std::string printable(std::string_view text) {
-    std::string shown(text);
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    return shown;
-}
 
 [[noreturn]] void commandLineError(const std::string& message) {
     std::fprintf(stderr, "quintaro-paper: %s\n%s", printable(message).c_str(), usage);

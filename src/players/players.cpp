@@ -67,18 +67,6 @@ CsvTable readCsv(std::string_view text) {
     return table;
 }
 
-std::string csvField(std::string_view text) {
-    bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos ||
-                  (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quoted) return std::string(text);
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 // --- Text ---------------------------------------------------------------------------------------
 
 // One code point from UTF-8, or -1 for bytes that are not UTF-8 (overlong forms and surrogates
@@ -419,14 +407,6 @@ PlayersOutcome importPlayers(StoredPool& pool, std::string_view csv, const std::
 
 std::string exportPlayers(const StoredPool& pool) {
     const int columns = poolGameColumns(pool);
-    auto csvLine = [](const std::vector<std::string>& fields) {
-        std::string line;
-        for (std::size_t c = 0; c < fields.size(); ++c) {
-            if (c > 0) line += ',';
-            line += csvField(cp437ToUtf8(fields[c]));
-        }
-        return line + "\r\n";
-    };
     std::vector<std::string> header = {"name", "guess"};
     for (int g = 1; g <= columns; ++g) header.push_back("pick_" + std::to_string(g));
     std::string out = csvLine(header);

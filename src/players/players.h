@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/tool_text.h"
 #include "pool/pool.h"
 
 // --- CSV --------------------------------------------------------------------------------------
@@ -23,8 +24,6 @@ struct CsvTable {
 // Comma-separated records with double-quoted fields ("" inside for a quote), lines ended by CR LF,
 // LF or CR; a byte-order mark at the start is dropped. The fields stay in UTF-8.
 CsvTable readCsv(std::string_view text);
-// A field as CSV: quoted when it holds a comma, a quote or a line end.
-std::string csvField(std::string_view text);
 
 // A UTF-8 text in code page 437; false, with the reason, for text that is not UTF-8 or a
 // character code page 437 cannot hold (control characters among them).

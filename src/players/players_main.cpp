@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "players/players.h"
+#include "platform/tool_text.h"
 #include "quintaro_version.h"
 
 static const char synopsis[] =
@@ -52,14 +53,6 @@ static const char help[] =
 
 static const char tool[] = "quintaro-players";
 
-// Arguments and names go to standard error with their control bytes shown as '?', so no typed or
-// stored byte can steer the terminal.
-static std::string printable(const std::string& text) {
-    std::string shown = text;
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    return shown;
-}
 
 static int wrongUsage(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n%sTry '%s --help'.\n", tool, printable(message).c_str(), synopsis, tool);

@@ -1,0 +1,31 @@
+#include "platform/tool_text.h"
+
+#include "platform/cp437.h"
+
+std::string csvField(std::string_view text) {
+    bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos ||
+                  (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    if (!quoted) return std::string(text);
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string csvLine(const std::vector<std::string>& cp437Fields) {
+    std::string line;
+    for (std::size_t c = 0; c < cp437Fields.size(); ++c) {
+        if (c > 0) line += ',';
+        line += csvField(cp437ToUtf8(cp437Fields[c]));
+    }
+    return line + "\r\n";
+}
+
+std::string printable(std::string_view text) {
+    std::string shown(text);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return shown;
+}
