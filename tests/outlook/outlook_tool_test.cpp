@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include "harness/session.h"
+#include "harness/tool_folder.h"
 #include "pool/pool.h"
 #include "quintaro_version.h"
 
@@ -16,41 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-class OutlookTool : public ::testing::Test {
+class OutlookTool : public ToolFolder {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("outlook-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    void writeFile(const std::string& name, const std::string& bytes) const {
-        std::ofstream(folder / name, std::ios::binary) << bytes;
-    }
-    std::string file(const std::string& name) const {
-        std::ifstream in(folder / name, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
-    ToolRun run(const std::string& arguments) const {
-        std::string command = "cd '" + folder.string() + "' && '" OUTLOOK_BINARY "' " + arguments +
-                              " >.stdout 2>.stderr";
-        int status = std::system(command.c_str());
-        ToolRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, file(".stdout"), file(".stderr")};
-        fs::remove(folder / ".stdout");
-        fs::remove(folder / ".stderr");
-        return result;
-    }
-
-    fs::path folder;
+    ToolRun run(const std::string& arguments) const { return runBinary(OUTLOOK_BINARY, arguments); }
 };
 
 void threePlayers() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "harness/session.h"
+#include "harness/tool_folder.h"
 #include "players/players.h"
 #include "pool/pool_fixtures.h"
 
@@ -22,39 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-class PlayersTool : public ::testing::Test {
+class PlayersTool : public ToolFolder {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("players-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    void writeFile(const std::string& name, const std::string& bytes) const {
-        std::ofstream(folder / name, std::ios::binary) << bytes;
-    }
-    std::string file(const std::string& name) const {
-        std::ifstream in(folder / name, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
-    ToolRun runBinary(const char* binary, const std::string& arguments, const std::string& input = "/dev/null") const {
-        std::string command = "cd '" + folder.string() + "' && '" + binary + "' " + arguments + " <" + input +
-                              " >.stdout 2>.stderr";
-        int status = std::system(command.c_str());
-        ToolRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, file(".stdout"), file(".stderr")};
-        fs::remove(folder / ".stdout");
-        fs::remove(folder / ".stderr");
-        return result;
-    }
     ToolRun run(const std::string& arguments, const std::string& input = "/dev/null") const {
         return runBinary(PLAYERS_BINARY, arguments, input);
     }
@@ -66,8 +36,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    fs::path folder;
 };
 
 // Five players with picks the bracket allows, guesses, totals from a score calculation, a name
