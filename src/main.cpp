@@ -2,10 +2,10 @@
 // terminal, which it must have, where the main menu's loop does the rest.
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <unistd.h>
 
 #include "platform/terminal_backend.h"
+#include "platform/tool_text.h"
 #include "shell/main_menu.h"
 #include "quintaro_version.h"
 
@@ -30,12 +30,8 @@ static int answerCommandLine(int argc, char** argv) {
     } else if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::fputs("quintaro " QUINTARO_VERSION "\n", stdout);
     } else {
-        // Control bytes shown as '?', so no argument can steer the terminal.
         bool firstIsKnown = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "--version") == 0;
-        std::string shown = argv[firstIsKnown ? 2 : 1];
-        for (char& c : shown)
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-        std::fprintf(stderr, "quintaro: unexpected argument '%s'\n", shown.c_str());
+        std::fprintf(stderr, "quintaro: unexpected argument '%s'\n", printable(argv[firstIsKnown ? 2 : 1]).c_str());
         std::fputs(usage, stderr);
         return 2;
     }

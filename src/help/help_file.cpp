@@ -56,13 +56,18 @@ static std::string folderOf(const std::string& name) {
 extern const char installedDataFolder[] = QUINTARO_DATA_DIR;
 std::string installedHelpFolder = installedDataFolder;
 
+// A help file shorter than this counts as absent.
+constexpr off_t shortestHelpFile = 100;
+
+static bool isHelpFile(const struct stat& info) { return S_ISREG(info.st_mode) && info.st_size >= shortestHelpFile; }
+
 std::string helpFileLocation() {
     std::string name = helpPath + helpFileName;
     if (!helpPath.empty() || installedHelpFolder.empty()) return name;
     struct stat info {};
     if (::stat(name.c_str(), &info) == 0 || errno != ENOENT) return name;
     std::string installed = installedHelpFolder + "/" + helpFileName;
-    if (::stat(installed.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 100)
+    if (::stat(installed.c_str(), &info) == 0 && isHelpFile(info))
         return installed;
     return name;
 }
@@ -70,7 +75,7 @@ std::string helpFileLocation() {
 bool helpFilePresent() {
     std::string name = helpFileLocation();
     struct stat info {};
-    if (::stat(name.c_str(), &info) == 0) return S_ISREG(info.st_mode) && info.st_size >= 100;
+    if (::stat(name.c_str(), &info) == 0) return isHelpFile(info);
     int error = errno;
     struct stat folder {};
     // A missing file in a folder that is there is "not found"; a folder that is not there is

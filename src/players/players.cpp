@@ -117,12 +117,6 @@ bool utf8ToCp437(std::string_view utf8, std::string& cp437, std::string& problem
     return true;
 }
 
-std::string withoutBlanks(std::string_view text) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return "";
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 // Small letters of code page 437 to capitals: a to z and the accented letters that have both.
 static char capital(char c) {
     static const unsigned char pairs[][2] = {{0x87, 0x80}, {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E},
@@ -134,7 +128,7 @@ static char capital(char c) {
 }
 
 bool sameName(std::string_view a, std::string_view b) {
-    std::string x = withoutBlanks(a), y = withoutBlanks(b);
+    std::string x = trimmed(a), y = trimmed(b);
     return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(),
                                               [](char p, char q) { return capital(p) == capital(q); });
 }
@@ -191,7 +185,7 @@ PickFault takePicks(int player, const std::vector<std::string>& picks) {
     int games = gamesToPick(state);
     for (int g = 1; g <= games; ++g) resultOf(g, source).clear();
     for (int g = 1; g <= games; ++g) {
-        std::string typed = static_cast<std::size_t>(g) <= picks.size() ? withoutBlanks(picks[g - 1]) : "";
+        std::string typed = static_cast<std::size_t>(g) <= picks.size() ? trimmed(picks[g - 1]) : "";
         if (!typed.empty()) {
             auto [a, b] = candidatesFor(g, source);
             if (!a.empty() && sameName(typed, a)) resultOf(g, source) = a;
@@ -214,7 +208,7 @@ int freeSlots(const StoredPool& pool) {
 static int poolGameColumns(const StoredPool& pool) { return std::clamp(static_cast<int>(pool.gameCount), 0, maxGames); }
 
 static std::string headerKey(std::string_view field) {
-    std::string key = withoutBlanks(field);
+    std::string key = trimmed(field);
     for (char& c : key)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return key;
@@ -312,7 +306,7 @@ PlayersOutcome importPlayers(StoredPool& pool, std::string_view csv, const std::
             continue;   // the blank lines a spreadsheet leaves at the end
         auto cell = [&](int column) -> std::string {
             return column >= 0 && static_cast<std::size_t>(column) < record.fields.size()
-                       ? withoutBlanks(record.fields[static_cast<std::size_t>(column)])
+                       ? trimmed(record.fields[static_cast<std::size_t>(column)])
                        : std::string();
         };
         bool rowAllowed = true;
@@ -436,7 +430,7 @@ PlayersOutcome removePlayers(StoredPool& pool, const std::vector<std::string>& n
             continue;
         }
         std::string name, problem;
-        if (!utf8ToCp437(withoutBlanks(given), name, problem)) {
+        if (!utf8ToCp437(trimmed(given), name, problem)) {
             outcome.errors.push_back("\"" + shown(given) + "\": " + problem);
             continue;
         }

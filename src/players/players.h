@@ -30,8 +30,6 @@ CsvTable readCsv(std::string_view text);
 bool utf8ToCp437(std::string_view utf8, std::string& cp437, std::string& problem);
 // Two texts equal once blanks around them are dropped and letters taken in either case.
 bool sameName(std::string_view a, std::string_view b);
-// Blanks at both ends removed.
-std::string withoutBlanks(std::string_view text);
 
 // --- The rules of one player -------------------------------------------------------------------
 

@@ -1,7 +1,6 @@
 // The pool file: its 2778-line layout written and read, the size test, the load with its
 // one-entry cache, the save that replaces the file whole, the pool prompt, the wrong-pool screen.
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -322,11 +321,10 @@ void answerPoolPrompt(PoolPrompt variant) {
     upperCaseInput();
     if (!inputLine.empty()) {
         poolName = inputLine;
-    } else if (loadedPoolName == poolName) {
-        // The pool kept by Enter was saved at another terminal since: it is read again. A file
-        // gone since is left to the command's own tests.
-        FileIdentity now = fileIdentity(poolName);
-        if (now.present && now != state.loadedFileIdentity) loadPool();
+    } else if (loadedPoolName == poolName && fileIdentity(poolName).present) {
+        // The pool kept by Enter is read again if another terminal has saved it since (the load
+        // cache tells); a file gone since is left to the command's own tests.
+        loadPool();
     }
 }
 

@@ -2,6 +2,9 @@
 #include "print/printer_channel.h"
 #include "shell/console.h"
 
+#include <string>
+#include <vector>
+
 using namespace std::string_literals;
 
 void buildPrinterCodes() {
@@ -19,73 +22,71 @@ void buildPrinterCodes() {
     state.formFeed = "\f"s;
 }
 
-// Adds one byte to the outgoing bytes under the counting, carriage-return and folding rules; the
-// column is the one these bytes will leave once the printer has taken them.
-static void addByte(std::string& out, float& column, unsigned char byte) {
-    out += static_cast<char>(byte);
-    if (byte == 13) {
-        out += '\n';
+namespace {
+// The bytes of one write to the printer, each with the column the head stands at once the printer
+// has taken it: a write the printer refuses halfway leaves the count at its last byte taken.
+struct Outgoing {
+    std::string bytes;
+    std::vector<float> columnAfter;
+    float column;
+
+    explicit Outgoing(float from) : column(from) {}
+    void put(char byte) {
+        bytes += byte;
+        columnAfter.push_back(column);
+    }
+    void lineEnd() {
         column = 0;
-    } else if (byte == 8) {
-        if (column > 0) column -= 1;
-    } else if (byte >= 32) {
-        column += 1;
-        if (column >= printerLineWidth) {
-            out += "\r\n";
-            column = 0;
+        put('\r');
+        put('\n');
+    }
+    // One byte under the counting, carriage-return and folding rules.
+    void add(unsigned char byte) {
+        if (byte == 13) {
+            lineEnd();
+            return;
         }
+        if (byte == 8 && column > 0) column -= 1;
+        if (byte >= 32) column += 1;
+        put(static_cast<char>(byte));
+        if (byte >= 32 && column >= printerLineWidth) lineEnd();
     }
-}
+};
 
-// The column the printer's head stands at after bytes it took, counted from the given column.
-static float columnAfter(float column, std::string_view taken) {
-    for (char c : taken) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte == 13) column = 0;
-        else if (byte == 8) column = column > 0 ? column - 1 : 0;
-        else if (byte >= 32) column += 1;
-    }
-    return column;
-}
-
-// The column moves only with the bytes the printer took: a printout it refused halfway leaves the
-// count where the last byte it took put the head, so the next printout lands where it should.
-static void deliver(const std::string& out, float column) {
+// The column moves only with the bytes the printer took, so the next printout lands where it
+// should after one the printer refused.
+void deliver(const Outgoing& out) {
     try {
-        printerWrite(out);
+        printerWrite(out.bytes);
     } catch (const PrinterFault& fault) {
-        std::string_view taken = std::string_view(out).substr(0, fault.delivered);
-        state.printerColumn = columnAfter(state.printerColumn, taken);
+        if (fault.delivered > 0) state.printerColumn = out.columnAfter[fault.delivered - 1];
         throw;
     }
-    state.printerColumn = column;
+    state.printerColumn = out.column;
+}
+}  // namespace
+
+void sendLineEnd() {
+    Outgoing out(state.printerColumn);
+    out.lineEnd();
+    deliver(out);
 }
 
-void sendLineEnd() { deliver("\r\n", 0); }
-
 void sendText(std::string_view text) {
-    std::string out;
-    float column = state.printerColumn;
-    if (static_cast<float>(text.size()) > printerLineWidth - column && column > 0) {
-        out += "\r\n";
-        column = 0;
-    }
-    for (char c : text) addByte(out, column, static_cast<unsigned char>(c));
-    deliver(out, column);
+    Outgoing out(state.printerColumn);
+    if (static_cast<float>(text.size()) > printerLineWidth - out.column && out.column > 0) out.lineEnd();
+    for (char c : text) out.add(static_cast<unsigned char>(c));
+    deliver(out);
 }
 
 void sendPicture(float value, std::string_view picture) { sendText(formatPicture(value, picture)); }
 
 void sendTab(int column) {
-    std::string out;
-    float at = state.printerColumn;
+    Outgoing out(state.printerColumn);
     float target = static_cast<float>(column - 1);
-    if (at > target) {
-        out += "\r\n";
-        at = 0;
-    }
+    if (out.column > target) out.lineEnd();
     // The blanks are counted before they are written: folding at 80 resets the column, so a tab
     // beyond the line width would otherwise never arrive.
-    for (float blanks = target - at; blanks > 0; --blanks) addByte(out, at, ' ');
-    deliver(out, at);
+    for (float blanks = target - out.column; blanks > 0; --blanks) out.add(' ');
+    deliver(out);
 }

@@ -102,6 +102,12 @@ std::string upperCase(std::string_view text) {
 
 void upperCaseInput() { inputLine = upperCase(inputLine); }
 
+std::string trimmed(std::string_view text) {
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return "";
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
 std::string padOrCut(std::string_view text, int width) {
     std::string result(text.substr(0, static_cast<std::size_t>(width)));
     result.resize(static_cast<std::size_t>(width), ' ');
@@ -198,11 +204,6 @@ struct LineEditor {
     }
 };
 
-std::string trimmed(const std::string& text) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 std::string readTypedLine(bool stayOnLine) {
     writeText("? ");

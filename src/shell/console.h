@@ -26,6 +26,8 @@ void tabTo(int column);
 
 std::string upperCase(std::string_view text);
 void upperCaseInput();
+// The text without the blanks before and after it, as a typed line is taken.
+std::string trimmed(std::string_view text);
 // Cut or padded with blanks to exactly that many characters.
 std::string padOrCut(std::string_view text, int width);
 std::string firstCharacters(std::string_view text, int count);
