@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -54,6 +55,65 @@ TEST(SafeFile, ASaveRemovesTheTemporaryFilesOfRunsThatAreGone) {
     int files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++files;
     EXPECT_EQ(files, static_cast<int>(kept.size()) + 3);
+    fs::remove_all(folder);
+}
+
+namespace {
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+}  // namespace
+
+TEST(SafeFile, TheBackupNeverStopsAReplaceAndAStaleFileIsNeverReplaced) {
+    fs::path folder = fs::temp_directory_path() / ("quintaro-backup-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string pool = (folder / "POOL").string();
+    std::ofstream(folder / "POOL", std::ios::binary) << "first";
+    ReplaceOptions backup;
+    backup.keepBackup = true;
+
+    // The backup replaces the last one whole.
+    ASSERT_EQ(replaceFileSafely(pool, "second", backup).error, 0);
+    ASSERT_EQ(replaceFileSafely(pool, "third", backup).error, 0);
+    EXPECT_EQ(contents(folder / "POOL"), "third");
+    EXPECT_EQ(contents(folder / "POOL.BAK"), "second");
+
+    // A backup that cannot be made (a folder stands in its place) does not stop the replace.
+    fs::remove(folder / "POOL.BAK");
+    fs::create_directory(folder / "POOL.BAK");
+    ASSERT_EQ(replaceFileSafely(pool, "fourth", backup).error, 0);
+    EXPECT_EQ(contents(folder / "POOL"), "fourth");
+    EXPECT_TRUE(fs::is_directory(folder / "POOL.BAK"));
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"POOL", "POOL.BAK"})) << "no temporary file left";
+
+    // A file changed since it was read stays as it is: no replace, no backup, no temporary.
+    fs::remove(folder / "POOL.BAK");
+    FileIdentity asRead = fileIdentity(pool);
+    std::ofstream(folder / "OTHER", std::ios::binary) << "another program's";
+    fs::rename(folder / "OTHER", folder / "POOL");
+    ReplaceOptions checked = backup;
+    checked.expected = &asRead;
+    ReplaceFault refused = replaceFileSafely(pool, "fifth", checked);
+    EXPECT_NE(refused.error, 0);
+    EXPECT_TRUE(refused.changedElsewhere);
+    EXPECT_TRUE(refused.oldFileKept);
+    EXPECT_EQ(contents(folder / "POOL"), "another program's");
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"POOL"}));
+
+    // Unchanged since it was read, it is replaced.
+    asRead = fileIdentity(pool);
+    EXPECT_EQ(replaceFileSafely(pool, "sixth", checked).error, 0);
+    EXPECT_EQ(contents(folder / "POOL"), "sixth");
+    EXPECT_EQ(contents(folder / "POOL.BAK"), "another program's");
     fs::remove_all(folder);
 }
 
