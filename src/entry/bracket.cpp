@@ -51,7 +51,7 @@ void clearCandidatePanel() {
     writeAt(8, 62, std::string(17, ' '));
 }
 
-int gamesAsked() { return std::clamp(static_cast<int>(gameCount), 0, bracketGames); }
+int gamesAsked() { return gamesInBracket(state); }
 
 SelectionOutcome readSelection(int game, ResultSource source, const std::string& previousResult,
                                bool quitAllowed) {

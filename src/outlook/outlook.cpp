@@ -304,7 +304,7 @@ private:
 PoolOutlook calculateOutlook(const StoredPool& pool, bool withWhatIf) {
     PoolOutlook outlook;
     const int games = static_cast<int>(pool.gameCount);
-    const int bracketEnd = std::min(games, bracketGames);
+    const int bracketEnd = gamesInBracket(pool);
     const int players = listedPlayers(pool);
     const std::size_t n = static_cast<std::size_t>(players);
     outlook.players = players;

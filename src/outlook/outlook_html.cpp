@@ -13,11 +13,6 @@
 
 namespace {
 
-constexpr int questionSlot = 18, resultSlot = 19, topLineSlot = 22;
-
-int gamesIn(const StoredPool& pool) { return std::clamp(static_cast<int>(pool.gameCount), 0, maxGames); }
-int bracketGamesIn(const StoredPool& pool) { return std::min(gamesIn(pool), bracketGames); }
-
 // --- The bracket on the real results ----------------------------------------------------------
 
 using Teams = std::set<std::string>;
@@ -30,7 +25,7 @@ struct GameTeams {
 };
 
 std::vector<GameTeams> teamsByGame(const StoredPool& pool) {
-    const int games = bracketGamesIn(pool);
+    const int games = gamesInBracket(pool);
     std::vector<GameTeams> teams(static_cast<std::size_t>(games) + 1);
     for (int g = 1; g <= games; ++g) {
         auto from = [&](BracketCandidate c) -> Teams {
@@ -69,7 +64,7 @@ PickMark markPick(const StoredPool& pool, int player, int game) {
     std::string pick = firstCharacters(pool.playerTable(player, game), 12);
     const std::string& winner = pool.gameTable(game, winnerColumn);
     if (!winner.empty()) return !pick.empty() && pick == firstCharacters(winner, 12) ? PickMark::correct : PickMark::wrong;
-    if (pick.empty() || game > bracketGamesIn(pool)) return PickMark::eliminated;
+    if (pick.empty() || game > gamesInBracket(pool)) return PickMark::eliminated;
     const std::vector<GameTeams> teams = teamsByGame(pool);
     for (const std::string& team : teams[game].winners)
         if (firstCharacters(team, 12) == pick) return PickMark::open;
@@ -237,7 +232,7 @@ struct BracketLayout {
 };
 
 BracketLayout layBracket(const StoredPool& pool) {
-    const int games = bracketGamesIn(pool);
+    const int games = gamesInBracket(pool);
     BracketLayout layout;
     layout.round.assign(static_cast<std::size_t>(games) + 1, 1);
     layout.parent.assign(layout.round.size(), 0);
@@ -289,7 +284,7 @@ BracketLayout layBracket(const StoredPool& pool) {
 double columnX(int round) { return margin + (round - 1) * columnStep; }
 
 void drawBracket(std::string& out, const StoredPool& pool) {
-    const int games = bracketGamesIn(pool);
+    const int games = gamesInBracket(pool);
     const BracketLayout layout = layBracket(pool);
     const std::vector<GameTeams> teams = teamsByGame(pool);
     auto decided = [&](int g) { return !pool.gameTable(g, winnerColumn).empty(); };
@@ -511,7 +506,7 @@ MarkLook lookOf(PickMark mark) {
 void drawPicks(std::string& out, const StoredPool& pool, const PoolOutlook& outlook,
                const std::vector<StandingsPlace>& order) {
     if (order.empty()) return;
-    const int games = gamesIn(pool);
+    const int games = gamesInTables(pool);
     out += "<section id=\"picks\">\n<h2>Everyone&#39;s picks</h2>\n<ul class=\"legend\">";
     for (PickMark mark : {PickMark::correct, PickMark::wrong, PickMark::eliminated, PickMark::open}) {
         MarkLook look = lookOf(mark);
@@ -545,7 +540,7 @@ void drawPicks(std::string& out, const StoredPool& pool, const PoolOutlook& outl
 
 std::string outlookHtml(const StoredPool& pool, const PoolOutlook& outlook, const std::string& poolName) {
     const std::vector<StandingsPlace> order = standingsOrder(pool);
-    const int games = gamesIn(pool);
+    const int games = gamesInTables(pool);
     int decidedGames = 0;
     for (int g = 1; g <= games; ++g) decidedGames += !pool.gameTable(g, winnerColumn).empty();
     const std::string& storedTop = pool.poolText[topLineSlot];

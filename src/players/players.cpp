@@ -147,10 +147,6 @@ static std::string shown(std::string_view utf8) {
 
 // --- Picks --------------------------------------------------------------------------------------
 
-int gamesToPick(const StoredPool& pool) {
-    return std::clamp(static_cast<int>(pool.gameCount), 0, bracketGames);
-}
-
 static std::string eitherOf(const std::string& a, const std::string& b) {
     if (a.empty() || b.empty() || a == b) return a.empty() ? b : a;
     return a + " or " + b;
@@ -182,7 +178,7 @@ static std::string whyNot(int game, const std::string& typed, const std::string&
 PickFault takePicks(int player, const std::vector<std::string>& picks) {
     ResultSource source = playerPicks(player);
     for (int slot = 1; slot <= loserSlots; ++slot) gameLosers[slot].clear();
-    int games = gamesToPick(state);
+    int games = gamesAsked();
     for (int g = 1; g <= games; ++g) resultOf(g, source).clear();
     for (int g = 1; g <= games; ++g) {
         std::string typed = static_cast<std::size_t>(g) <= picks.size() ? trimmed(picks[g - 1]) : "";
@@ -204,8 +200,6 @@ int freeSlots(const StoredPool& pool) {
     for (int p = 1; p <= maxPlayers; ++p) free += pool.playerTable(p, nameField).empty();
     return free;
 }
-
-static int poolGameColumns(const StoredPool& pool) { return std::clamp(static_cast<int>(pool.gameCount), 0, maxGames); }
 
 static std::string headerKey(std::string_view field) {
     std::string key = trimmed(field);
@@ -276,7 +270,7 @@ PlayersOutcome importPlayers(StoredPool& pool, std::string_view csv, const std::
         return outcome;
     }
 
-    const int columns = poolGameColumns(pool);
+    const int columns = gamesInTables(pool);
     int nameAt = -1, guessAt = -1;
     std::vector<int> pickAt(static_cast<std::size_t>(columns) + 1, -1);
     const CsvRecord& header = table.records[0];
@@ -400,7 +394,7 @@ PlayersOutcome importPlayers(StoredPool& pool, std::string_view csv, const std::
 // --- Export -------------------------------------------------------------------------------------
 
 std::string exportPlayers(const StoredPool& pool) {
-    const int columns = poolGameColumns(pool);
+    const int columns = gamesInTables(pool);
     std::vector<std::string> header = {"name", "guess"};
     for (int g = 1; g <= columns; ++g) header.push_back("pick_" + std::to_string(g));
     std::string out = csvLine(header);

@@ -33,8 +33,6 @@ bool sameName(std::string_view a, std::string_view b);
 
 // --- The rules of one player -------------------------------------------------------------------
 
-// The games a player can pick: 1 to the pool's game count, none above the bracket's eleven.
-int gamesToPick(const StoredPool& pool);
 struct PickFault {
     int game = 0;         // 0 when every pick was allowed
     std::string reason;   // "game 6 can only be won by WILDCATS or HAWKS after ..."

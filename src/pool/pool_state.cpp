@@ -1,15 +1,18 @@
 #include "pool/pool_state.h"
 
+#include <algorithm>
+#include <cmath>
+
 ProgramState state;
 
 float& teamCount = state.teamCount;
 Table<std::string, poolTextSlots>& poolText = state.poolText;
 std::string& poolKind = state.poolText[poolKindSlot];
-std::string& tieBreakerQuestion = state.poolText[18];
-std::string& tieBreakerResult = state.poolText[19];
-std::string& bottomLine1 = state.poolText[20];
-std::string& bottomLine2 = state.poolText[21];
-std::string& storedTopLine = state.poolText[22];
+std::string& tieBreakerQuestion = state.poolText[questionSlot];
+std::string& tieBreakerResult = state.poolText[resultSlot];
+std::string& bottomLine1 = state.poolText[bottomLine1Slot];
+std::string& bottomLine2 = state.poolText[bottomLine2Slot];
+std::string& storedTopLine = state.poolText[topLineSlot];
 std::string& costText = state.poolText[costSlot];
 float& gameCount = state.gameCount;
 Grid<std::string, maxGames, 4>& gameTable = state.gameTable;
@@ -31,6 +34,13 @@ std::string& topLine = state.topLine;
 std::string& enhancedPrinting = state.enhancedPrinting;
 std::string& helpFileName = state.helpFileName;
 std::string& helpPath = state.helpPath;
+
+int gamesInTables(const StoredPool& pool) {
+    float games = std::floor(pool.gameCount);
+    return games < 0 ? 0 : games > maxGames ? maxGames : static_cast<int>(games);
+}
+
+int gamesInBracket(const StoredPool& pool) { return std::min(gamesInTables(pool), bracketGames); }
 
 void resetPool() {
     teamCount = 0;

@@ -57,7 +57,9 @@ constexpr int nameColumn = 1, spareColumn = 2, winnerColumn = 3, pointsColumn = 
 // Which recovery screen takes a run-time error.
 enum class RecoveryGuard { none, printerErrorScreen, fileErrorScreen };
 
-constexpr int poolKindSlot = 17, costSlot = 23;
+// The slots of the pool's texts after the eight team names.
+constexpr int poolKindSlot = 17, questionSlot = 18, resultSlot = 19, bottomLine1Slot = 20, bottomLine2Slot = 21,
+              topLineSlot = 22, costSlot = 23;
 
 // The tables a pool file holds, in the order of the file.
 struct StoredPool {
@@ -137,6 +139,11 @@ extern std::string& topLine;
 extern std::string& enhancedPrinting;
 extern std::string& helpFileName;
 extern std::string& helpPath;
+
+// The pool's game count as games the tables hold (0 to 16, whatever a file says), and of those
+// the ones with a place in the bracket (0 to 11): a game above 11 has no candidates.
+int gamesInTables(const StoredPool& pool);
+int gamesInBracket(const StoredPool& pool);
 
 // Empties the stored tables for a new pool; the players' point fields keep their values.
 void resetPool();

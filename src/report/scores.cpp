@@ -8,10 +8,7 @@
 #include "report/report.h"
 #include "shell/console.h"
 
-int gamesInPool() {
-    float games = std::floor(gameCount);
-    return games < 0 ? 0 : games > maxGames ? maxGames : static_cast<int>(games);
-}
+int gamesInPool() { return gamesInTables(state); }
 
 void calculateScores() {
     if (scoresCurrent) return;
