@@ -74,9 +74,9 @@ PickMark markPick(const StoredPool& pool, int player, int game) {
 // --- The program's ranking --------------------------------------------------------------------
 
 std::vector<StandingsPlace> standingsOrder(const StoredPool& pool) {
-    auto savedState = std::make_unique<ProgramState>(state);
+    // The score calculation draws its message on the screen, which stays as it was too.
     auto savedScreen = std::make_unique<TextScreen>(screen);
-    static_cast<StoredPool&>(state) = pool;
+    PoolInState inState(pool);
     scoresCurrent = 0;
     calculateScores();
     buildRanking();
@@ -95,7 +95,6 @@ std::vector<StandingsPlace> standingsOrder(const StoredPool& pool) {
         previousValue = value;
     }
 
-    state = *savedState;
     screen = *savedScreen;
     return order;
 }

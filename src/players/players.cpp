@@ -235,27 +235,6 @@ static std::vector<int> playersCalled(const std::string& name) {
     return slots;
 }
 
-namespace {
-// The pool of a command in the global state, where the bracket's rules read it; the state is
-// as it was again afterwards.
-class PoolInState {
-public:
-    explicit PoolInState(const StoredPool& pool) : before(state), losersBefore(state.gameLosers) {
-        static_cast<StoredPool&>(state) = pool;
-    }
-    ~PoolInState() {
-        static_cast<StoredPool&>(state) = before;
-        state.gameLosers = losersBefore;
-    }
-    PoolInState(const PoolInState&) = delete;
-    PoolInState& operator=(const PoolInState&) = delete;
-
-private:
-    StoredPool before;
-    Table<std::string, loserSlots> losersBefore;
-};
-}  // namespace
-
 PlayersOutcome importPlayers(StoredPool& pool, std::string_view csv, const std::string& sourceName) {
     PlayersOutcome outcome;
     auto at = [&](int line) { return sourceName + ":" + std::to_string(line) + ": "; };
