@@ -305,6 +305,20 @@ TEST_F(PlayersTool, ADryRunChecksAndWritesNothing) {
     EXPECT_EQ(files(), (std::vector<std::string>{"CUP", "players.csv"}));
 }
 
+// A write the disk refuses (here the file size limit, below a pool file's size) leaves the pool
+// file as it was and no temporary file beside it.
+TEST_F(PlayersTool, AWriteTheDiskRefusesLeavesThePoolAsItWas) {
+    const std::string before = poolFileOf(fivePlayers);
+    writeFile("CUP", before);
+    writeFile("players.csv", "name\nNew\n");
+    ToolRun refused = runBinary("/bin/sh", "-c \"trap '' XFSZ; ulimit -f 4; exec '" PLAYERS_BINARY "' import CUP players.csv\"");
+    EXPECT_EQ(refused.status, 1) << refused.err;
+    EXPECT_EQ(refused.err, "quintaro-players: CUP: not written: File too large; the file is as it was\n");
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(file("CUP"), before);
+    EXPECT_EQ(files(), (std::vector<std::string>{"CUP", "players.csv"}));
+}
+
 // A copy of the program changing the pool at another terminal holds the lock file beside it.
 TEST_F(PlayersTool, APoolBeingChangedElsewhereIsLeftAlone) {
     const std::string before = poolFileOf(fivePlayers);
