@@ -221,8 +221,12 @@ std::unique_ptr<ProgramState> randomPool(int players, unsigned seed) {
 
 }  // namespace
 
-TEST(Outlook, AgreesWithABruteForceOnSmallPools) {
-    std::vector<std::pair<const char*, std::unique_ptr<ProgramState>>> pools;
+namespace {
+using NamedPools = std::vector<std::pair<std::string, std::unique_ptr<ProgramState>>>;
+
+// The small pools every comparison with the brute force goes through.
+NamedPools smallPools() {
+    NamedPools pools;
     pools.emplace_back("three players, no winners", threePlayersNoWinners());
     pools.emplace_back("some games decided", someGamesDecided());
     pools.emplace_back("a winner renamed since", winnerRenamedSince());
@@ -230,6 +234,12 @@ TEST(Outlook, AgreesWithABruteForceOnSmallPools) {
     pools.emplace_back("13 games", moreGamesThanTheBracket());
     pools.emplace_back("6 games", fewerGames());
     pools.emplace_back("12 random players", randomPool(12, 7));
+    return pools;
+}
+}  // namespace
+
+TEST(Outlook, AgreesWithABruteForceOnSmallPools) {
+    NamedPools pools = smallPools();
     for (auto& [name, pool] : pools) {
         PoolOutlook outlook = calculateOutlook(*pool);
         expectSameOutlook(outlook, bruteForce(*pool), name);
@@ -426,16 +436,9 @@ std::unique_ptr<ProgramState> equalPicks() {
     return pool;
 }
 
-std::vector<std::pair<std::string, std::unique_ptr<ProgramState>>> whatIfPools() {
-    std::vector<std::pair<std::string, std::unique_ptr<ProgramState>>> pools;
-    pools.emplace_back("three players, no winners", threePlayersNoWinners());
-    pools.emplace_back("some games decided", someGamesDecided());
-    pools.emplace_back("a winner renamed since", winnerRenamedSince());
-    pools.emplace_back("names alike in 12 characters", namesAlikeInTwelveCharacters());
-    pools.emplace_back("13 games", moreGamesThanTheBracket());
-    pools.emplace_back("6 games", fewerGames());
+NamedPools whatIfPools() {
+    NamedPools pools = smallPools();
     pools.emplace_back("equal picks", equalPicks());
-    pools.emplace_back("12 random players", randomPool(12, 7));
     return pools;
 }
 
