@@ -25,17 +25,13 @@ static const char usage[] =
 // Only answers on standard output or standard error: the terminal's modes are touched only once
 // the program starts.
 static int answerCommandLine(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(usage, stdout);
-    } else if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::fputs("quintaro " QUINTARO_VERSION "\n", stdout);
-    } else {
-        bool firstIsKnown = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "--version") == 0;
-        std::fprintf(stderr, "quintaro: unexpected argument '%s'\n", printable(argv[firstIsKnown ? 2 : 1]).c_str());
-        std::fputs(usage, stderr);
-        return 2;
-    }
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return writeToStandardOutput(usage) ? 0 : 1;
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+        return writeToStandardOutput("quintaro " QUINTARO_VERSION "\n") ? 0 : 1;
+    bool firstIsKnown = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "--version") == 0;
+    std::fprintf(stderr, "quintaro: unexpected argument '%s'\n", printable(argv[firstIsKnown ? 2 : 1]).c_str());
+    std::fputs(usage, stderr);
+    return 2;
 }
 
 int main(int argc, char** argv) {

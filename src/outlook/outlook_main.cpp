@@ -44,14 +44,11 @@ static int wrongUsage(const std::string& message) {
     return 2;
 }
 
-static int answer(const std::string& text) {
-    std::fputs(text.c_str(), stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
-}
+static int answer(const std::string& text) { return writeToStandardOutput(text) ? 0 : 1; }
 
 int main(int argc, char** argv) {
     // Beyond every short option.
-    enum { csvOption = 256, jsonOption, picksOption, versionOption, htmlOption, whatIfOption };
+    enum { csvOption = firstLongOnlyOption, jsonOption, picksOption, versionOption, htmlOption, whatIfOption };
     static const option longOptions[] = {
         {"csv", no_argument, nullptr, csvOption},
         {"json", no_argument, nullptr, jsonOption},
@@ -74,10 +71,7 @@ int main(int argc, char** argv) {
         case 'h': return answer(std::string(usage) + help);
         case versionOption: return answer("quintaro-outlook " QUINTARO_VERSION "\n");
         default:   // '?': an unknown option, or a value given to one that takes none
-            if (optopt >= csvOption || optopt == 'h')
-                return wrongUsage("option '" + std::string(argv[optind - 1]) + "' takes no value");
-            if (optopt != 0) return wrongUsage("unknown option '-" + std::string(1, char(optopt)) + "'");
-            return wrongUsage("unknown option '" + std::string(argv[optind - 1]) + "'");
+            return wrongUsage(wrongOptionText(optopt, argv[optind - 1], "h"));
         }
     }
     std::vector<std::string> files(argv + optind, argv + argc);
@@ -100,7 +94,7 @@ int main(int argc, char** argv) {
                       : csv  ? outlookCsv(*pool, outlook, picks)
                       : json ? outlookJson(*pool, outlook, picks)
                              : outlookTable(*pool, outlook, picks);
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+    if (!writeToStandardOutput(out)) {
         std::fprintf(stderr, "quintaro-outlook: the output could not be written\n");
         return 1;
     }

@@ -62,12 +62,11 @@ PaperSize paperSizeNamed(std::string_view name) {
 }
 
 [[noreturn]] void answerAndExit(const char* text) {
-    std::fputs(text, stdout);
-    std::exit(std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1);
+    std::exit(writeToStandardOutput(text) ? 0 : 1);
 }
 
 Options readCommandLine(int argc, char** argv) {
-    enum { textOption = 256, paperOption, versionOption };   // beyond every short option
+    enum { textOption = firstLongOnlyOption, paperOption, versionOption };
     static const option longOptions[] = {
         {"text", no_argument, nullptr, textOption},
         {"paper", required_argument, nullptr, paperOption},
@@ -85,10 +84,7 @@ Options readCommandLine(int argc, char** argv) {
         case versionOption: answerAndExit("quintaro-paper " QUINTARO_VERSION "\n");
         case ':': commandLineError("--paper needs a size (a4 or letter)");   // the one value
         default:   // '?': an unknown option, or a value given to one that takes none
-            if (optopt >= textOption || optopt == 'h')
-                commandLineError("option '" + std::string(argv[optind - 1]) + "' takes no value");
-            if (optopt != 0) commandLineError("unknown option '-" + std::string(1, char(optopt)) + "'");
-            commandLineError("unknown option '" + std::string(argv[optind - 1]) + "'");
+            commandLineError(wrongOptionText(optopt, argv[optind - 1], "h"));
         }
     }
     if (optind < argc) options.input = argv[optind++];

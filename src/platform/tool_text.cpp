@@ -2,6 +2,8 @@
 
 #include "platform/cp437.h"
 
+#include <cstdio>
+
 std::string csvField(std::string_view text) {
     bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos ||
                   (!text.empty() && (text.front() == ' ' || text.back() == ' '));
@@ -21,6 +23,18 @@ std::string csvLine(const std::vector<std::string>& cp437Fields) {
         line += csvField(cp437ToUtf8(cp437Fields[c]));
     }
     return line + "\r\n";
+}
+
+std::string wrongOptionText(int optopt, const char* argument, std::string_view shortOptions) {
+    bool known = optopt >= firstLongOnlyOption ||
+                 (optopt > 0 && shortOptions.find(static_cast<char>(optopt)) != std::string_view::npos);
+    if (known) return "option '" + printable(argument) + "' takes no value";
+    if (optopt != 0) return "unknown option '-" + printable(std::string(1, static_cast<char>(optopt))) + "'";
+    return "unknown option '" + printable(argument) + "'";
+}
+
+bool writeToStandardOutput(std::string_view text) {
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
 }
 
 std::string printable(std::string_view text) {

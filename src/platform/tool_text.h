@@ -1,6 +1,7 @@
-// The text the tools beside the program write for other programs and people: a CSV line of
-// pool texts (code page 437) as UTF-8 with RFC 4180 quoting, and a name or argument made safe
-// to show on a terminal.
+// The text the tools beside the program (and the program's own --help) write for other programs
+// and people: a CSV line of pool texts (code page 437) as UTF-8 with RFC 4180 quoting, a name or
+// argument made safe to show on a terminal, what a wrong option was, and the answer on
+// standard output.
 #pragma once
 
 #include <string>
@@ -14,3 +15,11 @@ std::string csvField(std::string_view text);
 std::string csvLine(const std::vector<std::string>& cp437Fields);
 // Control bytes shown as '?', so that no typed or stored byte can steer the terminal.
 std::string printable(std::string_view text);
+
+// The tools number their long-only options from here, beyond every short option.
+constexpr int firstLongOnlyOption = 256;
+// What getopt_long's '?' stood for (opterr off): a value given to an option that takes none, or
+// an unknown option. optopt and the argument are getopt's; shortOptions the tool's letters.
+std::string wrongOptionText(int optopt, const char* argument, std::string_view shortOptions);
+// Writes the text to standard output; false when it could not be written whole.
+bool writeToStandardOutput(std::string_view text);

@@ -64,9 +64,6 @@ static int refused(const std::string& file, const std::string& why) {
     return 1;
 }
 
-static bool writeOut(const std::string& text) {
-    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
-}
 
 // A name that leads to no file is refused before the lock, which would leave a lock file behind.
 static bool isAFile(const std::string& path, std::string& why) {
@@ -143,7 +140,7 @@ static int savePoolFile(const std::string& path, const StoredPool& pool, const F
 }
 
 int main(int argc, char** argv) {
-    enum { versionOption = 256, slotOption };   // beyond every short option
+    enum { versionOption = firstLongOnlyOption, slotOption };
     static const option longOptions[] = {{"dry-run", no_argument, nullptr, 'n'},
                                          {"slot", no_argument, nullptr, slotOption},
                                          {"help", no_argument, nullptr, 'h'},
@@ -157,13 +154,10 @@ int main(int argc, char** argv) {
         switch (choice) {
         case 'n': dryRun = true; break;
         case slotOption: bySlot = true; break;
-        case 'h': return writeOut(std::string(synopsis) + help) ? 0 : 1;
-        case versionOption: return writeOut(std::string(tool) + " " QUINTARO_VERSION "\n") ? 0 : 1;
+        case 'h': return writeToStandardOutput(std::string(synopsis) + help) ? 0 : 1;
+        case versionOption: return writeToStandardOutput(std::string(tool) + " " QUINTARO_VERSION "\n") ? 0 : 1;
         default:   // '?': an unknown option, or a value given to one that takes none
-            if (optopt >= versionOption || optopt == 'h' || optopt == 'n')
-                return wrongUsage("option '" + std::string(argv[optind - 1]) + "' takes no value");
-            if (optopt != 0) return wrongUsage("unknown option '-" + std::string(1, char(optopt)) + "'");
-            return wrongUsage("unknown option '" + std::string(argv[optind - 1]) + "'");
+            return wrongUsage(wrongOptionText(optopt, argv[optind - 1], "nh"));
         }
     }
     std::vector<std::string> words(argv + optind, argv + argc);
@@ -186,7 +180,7 @@ int main(int argc, char** argv) {
     if (command == "export") {
         // Only read, as the program's own lists read: no lock to wait for.
         if (!readPool(path, *pool, asRead, why)) return refused(path, why);
-        if (!writeOut(exportPlayers(*pool))) {
+        if (!writeToStandardOutput(exportPlayers(*pool))) {
             std::fprintf(stderr, "%s: the output could not be written\n", tool);
             return 1;
         }
@@ -221,9 +215,9 @@ int main(int argc, char** argv) {
             return refused(path, "nothing was removed");
         }
     }
-    if (dryRun) return writeOut(done + " (dry run: nothing written)\n") ? 0 : 1;
+    if (dryRun) return writeToStandardOutput(done + " (dry run: nothing written)\n") ? 0 : 1;
     if (int status = savePoolFile(path, *pool, asRead)) return status;
     releasePoolLock();
-    writeOut(done + "\n");
+    writeToStandardOutput(done + "\n");
     return 0;
 }
