@@ -56,6 +56,9 @@ TEST(SharedPool, EveryChangingCommandIsToldAndChangesNothing) {
         EXPECT_FALSE(s.fileExists("CUP.BAK")) << c.name;
         if (c.keys[0] != "P") {
             EXPECT_EQ(state.playerTable(1, nameField), "") << c.name << ": the pool was read";
+            EXPECT_EQ(poolName, "") << c.name << ": the pool named as before the prompt";
+        } else {
+            EXPECT_EQ(poolName, "CUP") << c.name << ": the print menu's pool stays named";
         }
     }
 }
