@@ -6,13 +6,14 @@
 #include <string>
 #include <unistd.h>
 
+#include "harness/test_kit.h"
 #include "pool/pool.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 namespace {
 
 void fillFullPool() {
-    state = ProgramState{};
+    freshRun();
     teamCount = 8;
     gameCount = 11;
     for (int slot = 1; slot <= 8; ++slot) poolText[slot] = "TEAM NAME " + std::to_string(slot);
@@ -71,7 +72,7 @@ BENCHMARK(savePoolToDisk)->Unit(benchmark::kMicrosecond)->UseRealTime();   // th
 void formatPoolFile(benchmark::State& run) {
     fillFullPool();
     for (auto _ : run) {
-        std::string bytes = poolFileBytes();
+        std::string bytes = poolFileBytes(state);
         benchmark::DoNotOptimize(bytes.data());
     }
 }

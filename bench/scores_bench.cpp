@@ -3,13 +3,14 @@
 
 #include <string>
 
+#include "harness/test_kit.h"
 #include "pool/pool.h"
 #include "report/report.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 // A full pool: 128 players, 11 games with winners, picks right about half the time.
 static void fillFullPool() {
-    state = ProgramState{};
+    freshRun();
     gameCount = 11;
     for (int g = 1; g <= 11; ++g) {
         gameTable(g, winnerColumn) = "TEAM" + std::to_string(g % 8);
@@ -30,6 +31,6 @@ static void ScoresAndRankingOf128PlayersAnd11Games(benchmark::State& run) {
         buildRanking();
         benchmark::DoNotOptimize(rankOrder[1]);
     }
-    state = ProgramState{};
+    freshRun();
 }
 BENCHMARK(ScoresAndRankingOf128PlayersAnd11Games);

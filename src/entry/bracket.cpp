@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "pool/pool.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 namespace {
 std::string candidateText(int game, BracketCandidate candidate, ResultSource source) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "pool/bracket_table.h"
+#include "model/bracket_table.h"
 
 // The results that feed later games: one player's picks, or the real winners.
 struct ResultSource {

@@ -2,7 +2,7 @@
 // player slots asking each name, the picks chosen as candidate A or B, and the tie-breaker guess.
 #include "entry/bracket.h"
 #include "pool/pool.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 namespace {
 // The one value of addPlayersOnly that means names only.

@@ -2,7 +2,7 @@
 // the real tie-breaker value, and the save unless the user asks to go over the winners again.
 #include "entry/bracket.h"
 #include "pool/pool.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 namespace {
 void drawWinnersScreen() {

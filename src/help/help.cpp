@@ -7,8 +7,8 @@
 
 #include "help/help.h"
 #include "pool/pool.h"
-#include "print/printer_channel.h"
-#include "shell/console.h"
+#include "printer/printer_channel.h"
+#include "console/console.h"
 
 namespace {
 struct CloseFile {

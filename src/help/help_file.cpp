@@ -6,7 +6,7 @@
 
 #include "help/help.h"
 #include "pool/pool.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 // A carriage return ends the line and takes the line feed after it along; a line feed on its
 // own is dropped, so it never ends a line.

@@ -3,7 +3,7 @@
 #include "help/help.h"
 #include "pool/pool.h"
 #include "platform/printer_port.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 [[noreturn]] static void recoveryScreen(const char* message) {
     closePrinterPort();   // the help file closes itself as the error unwinds

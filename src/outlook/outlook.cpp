@@ -12,7 +12,7 @@
 
 #include "platform/cp437.h"
 #include "platform/tool_text.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 // --- Scores -------------------------------------------------------------------------------------
 

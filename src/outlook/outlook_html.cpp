@@ -9,7 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "report/report.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 namespace {
 

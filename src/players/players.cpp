@@ -7,7 +7,7 @@
 
 #include "entry/bracket.h"
 #include "platform/cp437.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 // --- CSV ----------------------------------------------------------------------------------------
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "pool/pool.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 static const char* const defaultTieBreaker = "Total Points Scored in Championship Game";
 

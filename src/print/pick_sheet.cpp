@@ -2,10 +2,10 @@
 // fill in, sent through the printer channel.
 #include "pool/pool.h"
 #include "print/printer.h"
-#include "shell/console.h"
+#include "console/console.h"
 
-static void sendUnderlineOn() { sendText(state.underlineOn); }
-static void sendUnderlineOff() { sendText(state.underlineOff); }
+static void sendUnderlineOn() { sendText(printer.underlineOn); }
+static void sendUnderlineOff() { sendText(printer.underlineOff); }
 static void sendBlanks(int count) { sendText(std::string(count, ' ')); }
 static void sendHyphens(int count) { sendText(std::string(count, '-')); }
 
@@ -43,10 +43,10 @@ void printPickSheet() {
     endLine();
 
     // 1
-    if (enhancedPrinting == "ON") sendText(state.enhancedOn);
+    if (enhancedPrinting == "ON") sendText(printer.enhancedOn);
     sendLineEnd();
     // 2
-    sendText(state.pickSheetOn);
+    sendText(printer.pickSheetOn);
     sendTab(8);
     sendText("COST ");
     sendUnderlineOn();
@@ -300,7 +300,7 @@ void printPickSheet() {
     sendHyphens(80);
     sendLineEnd();
     // 60
-    sendText(state.pickSheetOff);
+    sendText(printer.pickSheetOff);
     sendTab(11);
     sendText(bottomLine1);
     sendLineEnd();
@@ -309,7 +309,7 @@ void printPickSheet() {
     sendText(bottomLine2);
     sendLineEnd();
     // 62
-    sendText(state.enhancedOff);
-    sendText(state.formFeed);
+    sendText(printer.enhancedOff);
+    sendText(printer.formFeed);
     sendLineEnd();
 }

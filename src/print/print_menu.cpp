@@ -3,7 +3,7 @@
 #include "pool/pool.h"
 #include "print/printer.h"
 #include "report/report.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 // "DELETE" or "delete" empties the line; any other answer replaces it, cut to the limit.
 static void changePrintLine(std::string& line, int limit) {

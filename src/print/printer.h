@@ -1,7 +1,7 @@
 // The print menu (P) with the pick sheet and the summary of picks, printed through the channel.
 #pragma once
 
-#include "print/printer_channel.h"
+#include "printer/printer_channel.h"
 
 void printMenu();
 void printPickSheet();

@@ -2,7 +2,7 @@
 // point values, then each player's picks in a row, sent through the printer channel.
 #include "pool/pool.h"
 #include "print/printer.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 // The r-th character of a text, or nothing when the text is shorter.
 static std::string characterAt(const std::string& text, int r) {
@@ -48,10 +48,10 @@ void printSummary() {
     endLine();
 
     int games = static_cast<int>(gameCount);
-    if (enhancedPrinting == "ON") sendText(state.enhancedOn);
+    if (enhancedPrinting == "ON") sendText(printer.enhancedOn);
     printSummaryHeading();
     for (int i = 1; i <= maxPlayers; ++i) {
-        sendText(state.underlineOn);
+        sendText(printer.underlineOn);
         // The list ends at the first free slot, but that last pass still prints player 128.
         if (playerTable(i, nameField).empty()) i = maxPlayers;
         if (!playerTable(i, nameField).empty()) {
@@ -64,24 +64,24 @@ void printSummary() {
             sendPicture(numericValue(firstCharacters(playerTable(i, guessField), 3)), "###");
             sendLineEnd();
         }
-        sendText(state.underlineOff);
+        sendText(printer.underlineOff);
         sendLineEnd();
         if (i == 25 || i == 50 || i == 75 || i == 100) {
-            sendText(state.formFeed);
+            sendText(printer.formFeed);
             sendLineEnd();
             printSummaryHeading();
         }
         if (i == 125) {
             // Page six carries no heading.
-            sendText(state.enhancedOff);
+            sendText(printer.enhancedOff);
             sendLineEnd();
-            sendText(state.formFeed);
+            sendText(printer.formFeed);
             sendLineEnd();
             setColour(15, 0);
             clearScreen();
             setColour(15, 9);
         }
     }
-    sendText(state.formFeed);
+    sendText(printer.formFeed);
     sendLineEnd();
 }

@@ -6,7 +6,7 @@
 
 #include "pool/pool.h"
 #include "report/report.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 int gamesInPool() { return gamesInTables(state); }
 

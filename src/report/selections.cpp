@@ -3,7 +3,7 @@
 
 #include "pool/pool.h"
 #include "report/report.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 // Game g owns columns 4g + 16 to 4g + 18, the guess and the total the two groups after the last
 // game. Up to 13 games fit in 80 columns; a pool with more moves every group left by 4 columns

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "pool/pool.h"
-#include "print/printer_channel.h"
+#include "printer/printer_channel.h"
 #include "report/report.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 static bool printing() { return standingsToPrinter == 1; }
 
@@ -26,7 +26,7 @@ static void showEntry(int k, int slot) {
 }
 
 static void printEntry(int k, int slot) {
-    if (k <= 22) sendText(state.underlineOn);
+    if (k <= 22) sendText(printer.underlineOn);
     sendPicture(static_cast<float>(k), "## ");
     sendText(padOrCut(playerTable(slot, nameField), 20));
     sendText("  ");
@@ -63,8 +63,8 @@ static void listEntries(bool byPoints) {
         }
     }
     if (printing()) {
-        sendText(state.underlineOff);
-        sendText(state.formFeed);
+        sendText(printer.underlineOff);
+        sendText(printer.formFeed);
         sendLineEnd();
     }
 }
@@ -96,14 +96,14 @@ void standingsFlow() {
     clearScreen();
     writeAt(1, 8, "POINTS AWARDED - TIE BREAKER FOR => " + poolName);
     endLine();
-    if (printing() && enhancedPrinting == "ON") sendText(state.enhancedOn);
+    if (printing() && enhancedPrinting == "ON") sendText(printer.enhancedOn);
 
     moveTo(2, 1);
     if (order == 'N' || order == 'n') nameList();
     if (order == 'P' || order == 'p') pointsList();
 
     if (printing()) {
-        sendText(state.enhancedOff);
+        sendText(printer.enhancedOff);
         sendLineEnd();
     }
     writeAt(24, 15, "END OF SCORING - PUSH ENTER TO CONTINUE");

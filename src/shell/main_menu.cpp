@@ -5,7 +5,7 @@
 #include "pool/pool.h"
 #include "print/printer.h"
 #include "report/report.h"
-#include "shell/console.h"
+#include "console/console.h"
 #include "quintaro_version.h"
 
 void startUp() {

@@ -3,20 +3,21 @@
 
 #include <vector>
 
+#include "harness/test_kit.h"
 #include "entry/bracket.h"
 #include "entry_pools.h"
 #include "harness/session.h"
 #include "platform/screen.h"
-#include "shell/console.h"
+#include "console/console.h"
 #include "pool/pool.h"
 
 namespace {
 struct Bracket : ::testing::Test {
     void SetUp() override {
-        state = ProgramState{};
+        freshRun();
         eightTeamPool();
     }
-    void TearDown() override { state = ProgramState{}; }
+    void TearDown() override { freshRun(); }
 };
 
 using Pair = std::pair<std::string, std::string>;

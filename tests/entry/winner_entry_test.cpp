@@ -5,7 +5,7 @@
 
 #include "entry_pools.h"
 #include "harness/session.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 namespace {
 void withResult() {

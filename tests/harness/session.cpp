@@ -1,3 +1,4 @@
+#include "harness/test_kit.h"
 #include "harness/session.h"
 
 #include <chrono>
@@ -19,12 +20,6 @@ struct ScriptEnded {};
 
 constexpr auto patience = std::chrono::seconds(20);
 
-void freshRun() {
-    closePrinterPort();
-    state = ProgramState{};
-    screen = TextScreen{};
-    installedHelpFolder.clear();   // a copy installed on this machine never reaches a test
-}
 }  // namespace
 
 Session::Session(std::initializer_list<std::pair<std::string, std::string>> files) {
@@ -179,10 +174,10 @@ void Session::writeFile(const std::string& name, const std::string& bytes) const
 }
 
 std::string poolFileOf(void (*fill)()) {
-    state = ProgramState{};
+    freshRun();
     fill();
-    std::string bytes = poolFileBytes();
-    state = ProgramState{};
+    std::string bytes = poolFileBytes(state);
+    freshRun();
     return bytes;
 }
 

@@ -2,6 +2,7 @@
 // ways a player can fill in the C screen is an outcome the outlook counts.
 #include <gtest/gtest.h>
 
+#include "harness/test_kit.h"
 #include "entry/bracket.h"
 #include "outlook/outlook.h"
 #include "pool/pool.h"
@@ -10,13 +11,13 @@ namespace {
 struct BracketAgreement : ::testing::Test {
     // Eight teams in the four first-round games, the default names and points, every game open.
     void SetUp() override {
-        state = ProgramState{};
+        freshRun();
         const char* const teams[8] = {"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO", "FOXTROT", "GOLF", "HOTEL"};
         state.gameCount = bracketGames;
         for (int g = 1; g <= bracketGames; ++g) state.gameTable(g, pointsColumn) = bracketTable(g).defaultPoints;
         for (int t = 0; t < 8; ++t) state.gameEntrants(t / 2 + 1, t % 2 + 1) = teams[t];
     }
-    void TearDown() override { state = ProgramState{}; }
+    void TearDown() override { freshRun(); }
 };
 
 // Fills the player's picks as the C screen offers them: A or B at every game, by the bits of path.

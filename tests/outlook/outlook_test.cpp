@@ -9,10 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "harness/test_kit.h"
 #include "outlook/outlook.h"
 #include "pool/pool.h"
 #include "report/report.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 namespace {
 
@@ -293,7 +294,7 @@ TEST(Outlook, EveryGameDecidedGivesTheProgramsOwnStandings) {
         EXPECT_EQ(row.worstPlace, firstAtThisValue);
         EXPECT_EQ(row.winsAlone + row.winsShared, firstAtThisValue == 1 ? 1 : 0);
     }
-    state = ProgramState{};
+    freshRun();
 }
 
 TEST(Outlook, TotalsKeepTheTextFormBetweenAdditions) {

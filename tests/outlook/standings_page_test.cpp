@@ -12,12 +12,13 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "harness/test_kit.h"
 #include "harness/session.h"
 #include "outlook/office_pool.h"
 #include "outlook/outlook.h"
 #include "outlook/outlook_html.h"
 #include "platform/screen.h"
-#include "shell/console.h"
+#include "console/console.h"
 #include "pool/pool.h"
 
 namespace {
@@ -150,7 +151,7 @@ TEST(StandingsPageOrder, IsTheProgramsRankingWithEqualValuesSharingAPlaceAndLeav
     // A stale total in the file plays no part: the order comes from the winners.
     pool->playerTable(5, pointsField) = " 99";
 
-    state = ProgramState{};
+    freshRun();
     poolName = "OTHER";
     playerTable(1, nameField) = "SOMEONE ELSE";
     scoresCurrent = 1;
@@ -166,7 +167,7 @@ TEST(StandingsPageOrder, IsTheProgramsRankingWithEqualValuesSharingAPlaceAndLeav
     EXPECT_EQ(scoresCurrent, 1);
     EXPECT_EQ(screenText(3, 3, 5), "SHOWN");
     EXPECT_EQ(screenText(24, 29, 22), std::string(22, ' '));
-    state = ProgramState{};
+    freshRun();
     clearScreen();
 }
 
@@ -205,7 +206,7 @@ TEST(StandingsPageText, EveryOutsideTextIsConvertedAndEscaped) {
 }
 
 TEST(StandingsPageHeading, NamesThePoolItsTopLineGamesPlayersAndPot) {
-    state = ProgramState{};
+    freshRun();
     StoredPool pool;
     ASSERT_TRUE(readPoolFileBytes(poolFileOf(fillOfficePool), pool));
     std::string page = outlookHtml(pool, calculateOutlook(pool), "CUP");

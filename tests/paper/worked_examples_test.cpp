@@ -9,11 +9,12 @@
 #include <variant>
 #include <vector>
 
+#include "harness/test_kit.h"
 #include "paper/paper.h"
 #include "platform/printer_port.h"
 #include "pool/pool.h"
 #include "print/printer.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ std::string printed(void (*send)()) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
-    state = ProgramState{};
+    freshRun();
     printerType = "EPSON";
     buildPrinterCodes();
     send();
@@ -45,7 +46,7 @@ std::string printed(void (*send)()) {
     std::string bytes = fileText("LPT1");
     std::filesystem::current_path(before);
     std::filesystem::remove_all(folder);
-    state = ProgramState{};
+    freshRun();
     return bytes;
 }
 
@@ -63,11 +64,11 @@ void sendLine(const std::vector<Item>& items) {
 std::string team(const char* name) { return padOrCut(name, 15); }
 
 void sendExamplePickSheet() {
-    const std::string U = state.underlineOn, u = state.underlineOff, slot(15, ' ');
+    const std::string U = printer.underlineOn, u = printer.underlineOff, slot(15, ' ');
     const std::string one = "1 point", two = "2 points", three = "3 points";
     const std::vector<std::vector<Item>> sheet = {
         {},
-        {state.pickSheetOn, 8, "COST ", U, "$", formatPicture(2, "###.##"), u, 30, "QUINTARO"},
+        {printer.pickSheetOn, 8, "COST ", U, "$", formatPicture(2, "###.##"), u, 30, "QUINTARO"},
         {},
         {U, team("ALPHA"), u, 45, "NAME: ", 51, U, std::string(27, ' ')},
         {u},
@@ -126,9 +127,9 @@ void sendExamplePickSheet() {
          "Total Points Scored in Championship Game", "]"},
         {},
         {std::string(80, '-')},
-        {state.pickSheetOff, 11, "FIRST BOTTOM LINE"},
+        {printer.pickSheetOff, 11, "FIRST BOTTOM LINE"},
         {10, "SECOND BOTTOM LINE"},
-        {state.enhancedOff, state.formFeed},
+        {printer.enhancedOff, printer.formFeed},
     };
     for (const auto& line : sheet) sendLine(line);
 }
@@ -177,7 +178,7 @@ void sendExampleSummary() {
     sendRule();
     sendLineEnd();
     for (const Player& player : players) {
-        sendText(state.underlineOn);
+        sendText(printer.underlineOn);
         sendText(player.name.substr(0, 19));
         for (int g = 1; g <= 11; ++g) {
             sendTab(5 * g + 17);
@@ -186,13 +187,13 @@ void sendExampleSummary() {
         sendTab(5 * 11 + 22);
         sendPicture(numericValue(player.guess.substr(0, 3)), "###");
         sendLineEnd();
-        sendText(state.underlineOff);
+        sendText(printer.underlineOff);
         sendLineEnd();
     }
-    sendText(state.underlineOn);   // the pass that finds the first empty player slot
-    sendText(state.underlineOff);
+    sendText(printer.underlineOn);   // the pass that finds the first empty player slot
+    sendText(printer.underlineOff);
     sendLineEnd();
-    sendText(state.formFeed);
+    sendText(printer.formFeed);
     sendLineEnd();
 }
 

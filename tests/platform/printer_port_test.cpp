@@ -10,7 +10,7 @@
 
 #include "platform/printer_port.h"
 #include "report/printer_folder.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 TEST(PrinterPort, AppendsToLpt1AndCreatesItWhenMissing) {
     PrinterFolder paper;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/test_kit.h"
 #include "entry/bracket.h"
 #include "players/players.h"
 #include "pool/pool_fixtures.h"
@@ -15,10 +16,10 @@ namespace {
 
 // Game 1 LIONS-TIGERS, game 2 BEARS-WOLVES, game 3 HAWKS-EAGLES, game 4 SHARKS-BULLS.
 StoredPool goldenPool() {
-    state = ProgramState{};
+    freshRun();
     fillGoldenPool();
     StoredPool pool = state;
-    state = ProgramState{};
+    freshRun();
     return pool;
 }
 
@@ -158,7 +159,7 @@ TEST(PlayersPicks, EveryPickIsACandidateAfterThePlayersEarlierPicks) {
         for (int g = 1; g <= 11 && refusedGame == 0; ++g)
             EXPECT_EQ(playerTable(3, g), stored[static_cast<std::size_t>(g - 1)]) << shown << " game " << g;
         for (int g = refusedGame; g >= 1 && g <= 11; ++g) EXPECT_EQ(playerTable(3, g), "") << shown << " game " << g;
-        state = ProgramState{};
+        freshRun();
     }
 }
 
@@ -167,7 +168,7 @@ TEST(PlayersPicks, NoLoserSeenForAnotherPlayerBecomesACandidate) {
     // Player entry has just left LIONS as the loser of game 1 for someone else.
     gameLosers[1] = "LIONS";
     EXPECT_EQ(takePicks(2, {"", "BEARS", "", "", "LIONS"}).game, 5);
-    state = ProgramState{};
+    freshRun();
 }
 
 TEST(PlayersPicks, AgreeWithTheChoicesOfThePlayerEntryScreen) {
@@ -190,7 +191,7 @@ TEST(PlayersPicks, AgreeWithTheChoicesOfThePlayerEntryScreen) {
             for (char& c : team) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         EXPECT_EQ(takePicks(2, typed).game, 0) << walk;
         for (int g = 1; g <= 11; ++g) EXPECT_EQ(playerTable(2, g), screen[static_cast<std::size_t>(g - 1)]) << walk;
-        state = ProgramState{};
+        freshRun();
     }
 }
 

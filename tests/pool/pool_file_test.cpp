@@ -6,12 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "harness/test_kit.h"
 #include "harness/confined_child.h"
 #include "harness/session.h"
 #include "platform/screen.h"
 #include "pool/pool.h"
 #include "pool/pool_fixtures.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ void expectSameStoredPool(const StoredPool& a, const StoredPool& b) {
 }  // namespace
 
 TEST(PoolFileLayout, AnEmptyPoolIsTwoNumberLinesAndQuotePairs) {
-    state = ProgramState{};
-    std::string bytes = poolFileBytes();
+    freshRun();
+    std::string bytes = poolFileBytes(state);
     EXPECT_EQ(bytes.size(), 2u * 3 + 2776u * 4);
     std::vector<std::string> lines = linesOf(bytes);
     ASSERT_EQ(lines.size(), 2778u);
@@ -67,13 +68,13 @@ TEST(PoolFileLayout, ANewPoolWithDefaultsIsTheGoldenFile) {
 }
 
 TEST(PoolFileLayout, EveryCellLandsOnItsLine) {
-    state = ProgramState{};
+    freshRun();
     gameTable(3, winnerColumn) = "WINNER 3";
     gameEntrants(16, 16) = "LAST ENTRANT";
     playerTable(2, nameField) = "SECOND PLAYER";
     playerTable(128, pointsField) = " 17";
     printerType = "EPSON";
-    std::vector<std::string> lines = linesOf(poolFileBytes());
+    std::vector<std::string> lines = linesOf(poolFileBytes(state));
     EXPECT_EQ(lines[25 + 4 * 2 + 3 - 1], "\"WINNER 3\"");
     EXPECT_EQ(lines[89 + 16 * 15 + 16 - 1], "\"LAST ENTRANT\"");
     EXPECT_EQ(lines[345 + 19 * 1 + 18 - 1], "\"SECOND PLAYER\"");
@@ -82,12 +83,12 @@ TEST(PoolFileLayout, EveryCellLandsOnItsLine) {
 }
 
 TEST(PoolFileReading, AFullPoolReadsBackAsWritten) {
-    state = ProgramState{};
+    freshRun();
     fillEveryCell();
     gameTable(2, 4) = "x\"y";
     ProgramState written = state;
     ProgramState read;
-    ASSERT_TRUE(readPoolFileBytes(poolFileBytes(), read));
+    ASSERT_TRUE(readPoolFileBytes(poolFileBytes(state), read));
     expectSameStoredPool(read, written);
     // A text with a quote inside is the one that cannot sit between quotes.
     EXPECT_EQ(read.gameTable(2, 4), "x\"y");
@@ -315,7 +316,7 @@ TEST_F(PoolFileOnDisk, SaveThroughASymbolicLinkReplacesItsTarget) {
                                                            {"DANGLING", "store/new", "store/new"},
                                                            {"CHAIN", "LINK", "store/real"}}) {
         std::filesystem::create_symlink(pointsTo, folder.path / link);
-        state = ProgramState{};
+        freshRun();
         fillGoldenPool();
         poolText[9] = link;
         poolName = link;

@@ -34,7 +34,7 @@ void fillOldPool() {
     fillGoldenPool();
     gameTable(1, nameColumn) = "OPENER";
     gameTable(1, pointsColumn) = "4";
-    gameTable(5, pointsColumn) = "";
+    gameTable(5, pointsColumn).clear();
     playerTable(1, nameField) = "ANNE";
 }
 

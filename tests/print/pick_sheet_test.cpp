@@ -3,7 +3,7 @@
 
 #include "fixtures/worked_examples.h"
 #include "print/printout.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 namespace {
 const char* const defaultQuestion = "Total Points Scored in Championship Game";

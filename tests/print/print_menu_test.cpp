@@ -9,6 +9,7 @@
 #include "fixtures/worked_examples.h"
 #include "harness/session.h"
 #include "pool/pool.h"
+#include "printer/printer_channel.h"
 
 namespace {
 void fillCup() {
@@ -65,7 +66,7 @@ TEST(PrintMenu, AsksForThePoolThenShowsEveryChoice) {
     EXPECT_EQ(s.cursorRow(), 15);
     EXPECT_EQ(s.cursorColumn(), 63);
     EXPECT_EQ(state.recoveryGuard, RecoveryGuard::printerErrorScreen);
-    EXPECT_EQ(state.pickSheetOn, std::string("\x1bw\x01"));
+    EXPECT_EQ(printer.pickSheetOn, std::string("\x1bw\x01"));
 
     // The second time the pool is offered, and Enter takes it.
     s.line("").key('P');
@@ -85,7 +86,7 @@ TEST(PrintMenu, StoredPrinterTypeAndCostAreShown) {
         openPrintMenu(s);
         EXPECT_TRUE(s.shows(11, 37, typeLine)) << s.dump();
         EXPECT_TRUE(s.shows(12, 37, costLine)) << s.dump();
-        EXPECT_EQ(state.pickSheetOn, pickSheetOn);
+        EXPECT_EQ(printer.pickSheetOn, pickSheetOn);
     }
 }
 
@@ -274,7 +275,7 @@ TEST(PrintMenu, APrinterThatWasOffLeavesTheNextPrintoutWhereAFreshOneLands) {
         s.line(choice);
         ASSERT_TRUE(s.shows(9, 13, "A PRINTER ERROR HAS BEEN DETECTED!")) << choice << "\n" << s.dump();
         s.key('q');
-        EXPECT_EQ(state.printerColumn, 0) << choice;
+        EXPECT_EQ(printer.printerColumn, 0) << choice;
         std::filesystem::remove(s.folder() / "LPT1");
         openPrintMenu(s);
         s.line(choice);
@@ -300,14 +301,14 @@ TEST(PrintMenu, APrinterThatFailsHalfwayLeavesTheColumnWhereItsLastByteWent) {
         }
         s.key('q');
         ASSERT_EQ(s.file("LPT1"), sheet.substr(0, taken));
-        EXPECT_EQ(state.printerColumn, headColumn(sheet.substr(0, taken))) << "after " << taken << " bytes";
+        EXPECT_EQ(printer.printerColumn, headColumn(sheet.substr(0, taken))) << "after " << taken << " bytes";
         // The next sheet starts from that column, as it would after a printout ended there.
         std::filesystem::remove(s.folder() / "LPT1");
         openPrintMenu(s);
         s.line("1");
         Session fromThere({{"CUP", cup}});
         openPrintMenu(fromThere);
-        state.printerColumn = headColumn(sheet.substr(0, taken));
+        printer.printerColumn = headColumn(sheet.substr(0, taken));
         fromThere.line("1");
         EXPECT_EQ(s.file("LPT1"), fromThere.file("LPT1")) << "after " << taken << " bytes";
     }

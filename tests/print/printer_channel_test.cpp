@@ -25,10 +25,10 @@ TEST(PrinterChannel, ColumnsLineEndsAndFoldingOnPaper) {
         {"a tab puts the next character at its column",
          [] { sendText("AB"); sendTab(10); sendText("C"); }, "AB" + repeated(' ', 7) + "C"},
         {"a control sequence counts one column and so shifts the tab left on paper",
-         [] { buildPrinterCodes(); sendText("AB"); sendText(state.underlineOn); sendTab(10); sendText("C"); },
+         [] { buildPrinterCodes(); sendText("AB"); sendText(printer.underlineOn); sendTab(10); sendText("C"); },
          "AB\x1b-\x01"s + repeated(' ', 6) + "C"},
         {"sequences are empty until first built",
-         [] { sendText("AB"); sendText(state.underlineOn); sendText(state.formFeed); sendTab(10); sendText("C"); },
+         [] { sendText("AB"); sendText(printer.underlineOn); sendText(printer.formFeed); sendTab(10); sendText("C"); },
          "AB" + repeated(' ', 7) + "C"},
         {"a tab left of the current column ends the line first",
          [] { sendText("ABCDE"); sendTab(3); sendText("X"); }, "ABCDE\r\n  X"},
@@ -71,17 +71,17 @@ TEST(PrinterChannel, ControlSequencesFollowThePrinterType) {
         PrinterFolder paper;
         printerType = c.type;
         buildPrinterCodes();
-        EXPECT_EQ(state.pickSheetOn, c.on) << c.type;
-        EXPECT_EQ(state.pickSheetOff, c.off) << c.type;
-        EXPECT_EQ(state.enhancedOn, "\x1bG"s);
-        EXPECT_EQ(state.enhancedOff, "\x1bH"s);
-        EXPECT_EQ(state.underlineOn, "\x1b-\x01"s);
-        EXPECT_EQ(state.underlineOff, "\x1b-\x00"s);
-        EXPECT_EQ(state.formFeed, "\x0c"s);
+        EXPECT_EQ(printer.pickSheetOn, c.on) << c.type;
+        EXPECT_EQ(printer.pickSheetOff, c.off) << c.type;
+        EXPECT_EQ(printer.enhancedOn, "\x1bG"s);
+        EXPECT_EQ(printer.enhancedOff, "\x1bH"s);
+        EXPECT_EQ(printer.underlineOn, "\x1b-\x01"s);
+        EXPECT_EQ(printer.underlineOff, "\x1b-\x00"s);
+        EXPECT_EQ(printer.formFeed, "\x0c"s);
         // Any other type keeps the pick-sheet pair it had.
         printerType = "OKI";
         buildPrinterCodes();
-        EXPECT_EQ(state.pickSheetOn, c.on) << c.type;
-        EXPECT_EQ(state.pickSheetOff, c.off) << c.type;
+        EXPECT_EQ(printer.pickSheetOn, c.on) << c.type;
+        EXPECT_EQ(printer.pickSheetOff, c.off) << c.type;
     }
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "harness/test_kit.h"
 #include "platform/printer_port.h"
 #include "platform/screen.h"
 #include "pool/pool.h"
@@ -23,7 +24,7 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         directory = pattern;
         std::filesystem::current_path(directory);
-        state = ProgramState{};
+        freshRun();
         screen = TextScreen{};
         entryCost = 2;
         topLine = "QUINTARO";
@@ -33,7 +34,7 @@ protected:
 
     void TearDown() override {
         closePrinterPort();
-        state = ProgramState{};
+        freshRun();
         std::filesystem::current_path(previousDirectory);
         std::error_code ignored;
         std::filesystem::remove_all(directory, ignored);
@@ -52,7 +53,7 @@ protected:
     // The printout as paper lines, with the current control sequences.
     std::string print(void (*printout)()) {
         buildPrinterCodes();
-        state.printerColumn = 0;
+        printer.printerColumn = 0;
         printout();
         return printed();
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "harness/test_kit.h"
 #include "platform/printer_port.h"
 #include "platform/screen.h"
 #include "pool/pool.h"
@@ -23,12 +24,12 @@ struct PrinterFolder {
         folder = pattern;
         std::filesystem::current_path(folder);
         closePrinterPort();
-        state = ProgramState{};
+        freshRun();
         screen = TextScreen{};
     }
     ~PrinterFolder() {
         closePrinterPort();
-        state = ProgramState{};
+        freshRun();
         std::filesystem::current_path(previous);
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "pool/pool.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 // Eleven games worth 1 to 11 points; game 1 won by ALPHA, game 2 by BRAVO, the rest unplayed.
 inline void elevenGames() {

@@ -9,7 +9,7 @@
 #include "platform/screen.h"
 #include "pool/pool.h"
 #include "report/report.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 namespace {
 // A fresh run with the given winners and point values for games 1 to the count of winners.

@@ -3,9 +3,10 @@
 
 #include <vector>
 
+#include "harness/test_kit.h"
 #include "harness/session.h"
 #include "pool/pool.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 TEST(NumberForms, TextFormOfANumber) {
     struct Case { float value; const char* text; };
@@ -43,7 +44,7 @@ TEST(UpperCasing, OnlyTheLettersAToZChange) {
     state.inputLine = "Mary's team 2 \x82t\xe9";
     upperCaseInput();
     EXPECT_EQ(state.inputLine, "MARY'S TEAM 2 \x82T\xe9");
-    state = ProgramState{};
+    freshRun();
 }
 
 TEST(PadOrCut, CutsAndPads) {

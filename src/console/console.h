@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/number_text.h"
 #include "platform/control_flow.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -15,22 +16,10 @@ constexpr int longestTypedLine = 255;
 void writeAt(int row, int column, std::string_view text);
 // A number as the program writes it on screen: a blank or minus, the digits, a trailing blank.
 void writeNumber(float value);
-// The text form of a number: " 15", " .5", "-2.5", up to 7 significant digits.
-std::string numberText(float value);
-// The number a text begins with (leading blanks skipped), 0 when it begins with none.
-float numericValue(std::string_view text);
-// A number laid out by a picture such as "###", "####", "## " or "###.##"; "%" marks overflow.
-std::string formatPicture(float value, std::string_view picture);
 // To that column of the current row, writing blanks; a new row first when already beyond it.
 void tabTo(int column);
 
-std::string upperCase(std::string_view text);
 void upperCaseInput();
-// The text without the blanks before and after it, as a typed line is taken.
-std::string trimmed(std::string_view text);
-// Cut or padded with blanks to exactly that many characters.
-std::string padOrCut(std::string_view text, int width);
-std::string firstCharacters(std::string_view text, int count);
 
 // Writes "? ", reads a typed line up to Enter and moves to the next row; the result has no
 // blanks around it. A line with a comma gets "Redo from start" and is asked again.

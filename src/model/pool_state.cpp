@@ -1,4 +1,4 @@
-#include "pool/pool_state.h"
+#include "model/pool_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,25 +1,29 @@
-#include "pool/pool_state.h"
-#include "print/printer_channel.h"
-#include "shell/console.h"
+// The printer channel: every printed byte with its column, the line ends, folding and tabs.
+#include "printer/printer_channel.h"
+
+#include "model/number_text.h"
+#include "model/pool_state.h"
 
 #include <string>
 #include <vector>
 
 using namespace std::string_literals;
 
+PrinterSession printer;
+
 void buildPrinterCodes() {
     if (printerType == "EPSON") {
-        state.pickSheetOn = "\x1bw\x01"s;
-        state.pickSheetOff = "\x1bw\x00"s;
+        printer.pickSheetOn = "\x1bw\x01"s;
+        printer.pickSheetOff = "\x1bw\x00"s;
     } else if (printerType == "IBM") {
-        state.pickSheetOn = "\x1bv\x01"s;
-        state.pickSheetOff = "\x1bv\x00"s;
+        printer.pickSheetOn = "\x1bv\x01"s;
+        printer.pickSheetOff = "\x1bv\x00"s;
     }
-    state.enhancedOn = "\x1bG"s;
-    state.enhancedOff = "\x1bH"s;
-    state.underlineOn = "\x1b-\x01"s;
-    state.underlineOff = "\x1b-\x00"s;
-    state.formFeed = "\f"s;
+    printer.enhancedOn = "\x1bG"s;
+    printer.enhancedOff = "\x1bH"s;
+    printer.underlineOn = "\x1b-\x01"s;
+    printer.underlineOff = "\x1b-\x00"s;
+    printer.formFeed = "\f"s;
 }
 
 namespace {
@@ -59,21 +63,21 @@ void deliver(const Outgoing& out) {
     try {
         printerWrite(out.bytes);
     } catch (const PrinterFault& fault) {
-        if (fault.delivered > 0) state.printerColumn = out.columnAfter[fault.delivered - 1];
+        if (fault.delivered > 0) printer.printerColumn = out.columnAfter[fault.delivered - 1];
         throw;
     }
-    state.printerColumn = out.column;
+    printer.printerColumn = out.column;
 }
 }  // namespace
 
 void sendLineEnd() {
-    Outgoing out(state.printerColumn);
+    Outgoing out(printer.printerColumn);
     out.lineEnd();
     deliver(out);
 }
 
 void sendText(std::string_view text) {
-    Outgoing out(state.printerColumn);
+    Outgoing out(printer.printerColumn);
     if (static_cast<float>(text.size()) > printerLineWidth - out.column && out.column > 0) out.lineEnd();
     for (char c : text) out.add(static_cast<unsigned char>(c));
     deliver(out);
@@ -82,7 +86,7 @@ void sendText(std::string_view text) {
 void sendPicture(float value, std::string_view picture) { sendText(formatPicture(value, picture)); }
 
 void sendTab(int column) {
-    Outgoing out(state.printerColumn);
+    Outgoing out(printer.printerColumn);
     float target = static_cast<float>(column - 1);
     if (out.column > target) out.lineEnd();
     // The blanks are counted before they are written: folding at 80 resets the column, so a tab

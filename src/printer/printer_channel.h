@@ -2,13 +2,23 @@
 // folding at 80 and tabs), and the printer's control sequences.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/printer_port.h"
 
 constexpr int printerLineWidth = 80;
 
-// Builds the seven control sequences; the pick-sheet pair follows printerType.
+// The printer's control sequences, rebuilt whenever the print menu is drawn, and the column the
+// printer's head stands at; they last for the run. A test starts afresh by assigning a fresh one.
+struct PrinterSession {
+    std::string pickSheetOn, pickSheetOff, enhancedOn, enhancedOff, underlineOn, underlineOff,
+        formFeed;
+    float printerColumn = 0;
+};
+extern PrinterSession printer;
+
+// Builds the seven control sequences; the pick-sheet pair follows the pool's printerType.
 void buildPrinterCodes();
 // A text item: a new line first when it does not fit the rest of a started line.
 void sendText(std::string_view text);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/safe_file.h"
-#include "pool/bracket_table.h"
+#include "model/bracket_table.h"
 
 // A table indexed from 1, as every table of the program is; index 0 does not exist.
 template <typename T, int Size>
@@ -99,11 +99,6 @@ struct ProgramState : StoredPool {
     std::string enhancedPrinting;
     std::string helpFileName;
     std::string helpPath;
-
-    // The printer's control sequences and the channel's column counter.
-    std::string pickSheetOn, pickSheetOff, enhancedOn, enhancedOff, underlineOn, underlineOff,
-        formFeed;
-    float printerColumn = 0;
 
     RecoveryGuard recoveryGuard = RecoveryGuard::none;
 };
