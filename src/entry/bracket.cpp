@@ -6,36 +6,14 @@
 #include "pool/pool.h"
 #include "console/console.h"
 
-namespace {
-std::string candidateText(int game, BracketCandidate candidate, ResultSource source) {
-    switch (candidate.from) {
-    case CandidateFrom::entrant: return gameEntrants(game, candidate.number);
-    case CandidateFrom::loserOf: return gameLosers[loserSlotOf(candidate.number)];
-    case CandidateFrom::winnerOf: return resultOf(candidate.number, source);
-    }
-    return "";
-}
-}  // namespace
-
-std::string& resultOf(int game, ResultSource source) {
-    return source.player == 0 ? gameTable(game, winnerColumn) : playerTable(source.player, game);
-}
+// The screens' rules are the model's, on the pool in memory and the losers this run has seen.
+std::string& resultOf(int game, ResultSource source) { return resultOf(state, game, source); }
 
 std::pair<std::string, std::string> candidatesFor(int game, ResultSource source) {
-    if (game < 1 || game > bracketGames) return {};
-    const BracketGame& row = bracketTable(game);
-    return {candidateText(game, row.a, source), candidateText(game, row.b, source)};
+    return candidatesFor(state, gameLosers, game, source);
 }
 
-// A result that is neither candidate (a team renamed since) leaves the slot as it was.
-void updateGameLosers(int game, ResultSource source) {
-    int slot = game >= 1 && game <= bracketGames ? loserSlotOf(game) : 0;
-    if (slot == 0) return;
-    auto [first, second] = candidatesFor(game, source);
-    const std::string& result = resultOf(game, source);
-    if (result == first) gameLosers[slot] = second;
-    if (result == second) gameLosers[slot] = first;
-}
+void updateGameLosers(int game, ResultSource source) { updateGameLosers(state, gameLosers, game, source); }
 
 void candidatePanel(int game, ResultSource source) {
     auto [a, b] = candidatesFor(game, source);

@@ -7,15 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "model/bracket_table.h"
+#include "model/pool_rules.h"
 
-// The results that feed later games: one player's picks, or the real winners.
-struct ResultSource {
-    int player;   // 0 for the real winners
-};
-constexpr ResultSource realWinners{0};
-constexpr ResultSource playerPicks(int player) { return ResultSource{player}; }
-// The text the source holds for the game: the player's field g, or the game's winner column.
+// The text the source holds for the game in the pool in memory.
 std::string& resultOf(int game, ResultSource source);
 
 // Candidates A and B as the bracket gives them now; either may be empty. A game above 11 has

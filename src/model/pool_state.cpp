@@ -42,12 +42,6 @@ int gamesInTables(const StoredPool& pool) {
 
 int gamesInBracket(const StoredPool& pool) { return std::min(gamesInTables(pool), bracketGames); }
 
-PoolInState::PoolInState(const StoredPool& pool) : before(std::make_unique<ProgramState>(state)) {
-    static_cast<StoredPool&>(state) = pool;
-}
-
-PoolInState::~PoolInState() { state = *before; }
-
 void resetPool() {
     teamCount = 0;
     for (int slot = 1; slot <= poolTextSlots; ++slot) poolText[slot].clear();

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -140,19 +139,6 @@ extern std::string& helpPath;
 // the ones with a place in the bracket (0 to 11): a game above 11 has no candidates.
 int gamesInTables(const StoredPool& pool);
 int gamesInBracket(const StoredPool& pool);
-
-// Runs the program's own rules on another pool: the pool in the global state, where they read
-// it, for as long as this lives; then the whole state as it was.
-class PoolInState {
-public:
-    explicit PoolInState(const StoredPool& pool);
-    ~PoolInState();
-    PoolInState(const PoolInState&) = delete;
-    PoolInState& operator=(const PoolInState&) = delete;
-
-private:
-    std::unique_ptr<ProgramState> before;
-};
 
 // Empties the stored tables for a new pool; the players' point fields keep their values.
 void resetPool();

@@ -12,7 +12,8 @@
 
 #include "platform/cp437.h"
 #include "platform/tool_text.h"
-#include "console/console.h"
+#include "model/number_text.h"
+#include "model/pool_rules.h"
 
 // --- Scores -------------------------------------------------------------------------------------
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pool/pool.h"
+#include "poolfile/pool_file.h"
 
 // One way an undecided bracket game can still end: a candidate that can reach it wins it.
 struct OpenResult {

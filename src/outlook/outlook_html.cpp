@@ -7,9 +7,8 @@
 #include <set>
 
 #include "platform/cp437.h"
-#include "platform/screen.h"
-#include "report/report.h"
-#include "console/console.h"
+#include "model/number_text.h"
+#include "model/pool_rules.h"
 
 namespace {
 
@@ -74,12 +73,11 @@ PickMark markPick(const StoredPool& pool, int player, int game) {
 // --- The program's ranking --------------------------------------------------------------------
 
 std::vector<StandingsPlace> standingsOrder(const StoredPool& pool) {
-    // The score calculation draws its message on the screen, which stays as it was too.
-    auto savedScreen = std::make_unique<TextScreen>(screen);
-    PoolInState inState(pool);
-    scoresCurrent = 0;
-    calculateScores();
-    buildRanking();
+    // The totals as the score calculation would store them, whatever the file holds.
+    StoredPool scored = pool;
+    calculateScores(scored);
+    Table<float, maxPlayers> rankOrder;
+    buildRanking(scored, rankOrder);
 
     // As the program's points list: every entry up to the first free slot.
     std::vector<StandingsPlace> order;
@@ -87,15 +85,13 @@ std::vector<StandingsPlace> standingsOrder(const StoredPool& pool) {
     float previousValue = 0;
     for (int i = 1; i <= maxPlayers; ++i) {
         int slot = static_cast<int>(rankOrder[i]);
-        if (playerTable(slot, nameField).empty()) break;
+        if (scored.playerTable(slot, nameField).empty()) break;
         if (slot > listed) continue;   // beyond a free slot: the outlook does not list it
-        float value = rankingValue(slot);
+        float value = rankingValue(scored, slot);
         int place = !order.empty() && value == previousValue ? order.back().place : static_cast<int>(order.size()) + 1;
         order.push_back({slot, place});
         previousValue = value;
     }
-
-    screen = *savedScreen;
     return order;
 }
 

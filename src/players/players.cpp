@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "entry/bracket.h"
+#include "model/number_text.h"
+#include "model/pool_rules.h"
 #include "platform/cp437.h"
-#include "console/console.h"
 
 // --- CSV ----------------------------------------------------------------------------------------
 
@@ -152,16 +152,16 @@ static std::string eitherOf(const std::string& a, const std::string& b) {
     return a + " or " + b;
 }
 
-static bool isTeamOfThePool(const std::string& typed) {
+static bool isTeamOfThePool(const StoredPool& pool, const std::string& typed) {
     for (int g = 1; g <= bracketGames; ++g)
         if (takesEntrants(g))
             for (int t = 1; t <= 2; ++t)
-                if (!gameEntrants(g, t).empty() && sameName(typed, gameEntrants(g, t))) return true;
+                if (!pool.gameEntrants(g, t).empty() && sameName(typed, pool.gameEntrants(g, t))) return true;
     return false;
 }
 
-static std::string whyNot(int game, const std::string& typed, const std::string& a, const std::string& b) {
-    std::string reason = isTeamOfThePool(typed) ? "" : "no team of this pool has that name; ";
+static std::string whyNot(const StoredPool& pool, int game, const std::string& typed, const std::string& a, const std::string& b) {
+    std::string reason = isTeamOfThePool(pool, typed) ? "" : "no team of this pool has that name; ";
     std::string g = std::to_string(game);
     const BracketGame& row = bracketTable(game);
     if (takesEntrants(game)) {
@@ -175,20 +175,20 @@ static std::string whyNot(int game, const std::string& typed, const std::string&
 
 // The losers' slots start empty for every player, so that no team seen for another player (or
 // at winner entry) becomes a candidate of this one.
-PickFault takePicks(int player, const std::vector<std::string>& picks) {
+PickFault takePicks(StoredPool& pool, int player, const std::vector<std::string>& picks) {
     ResultSource source = playerPicks(player);
-    for (int slot = 1; slot <= loserSlots; ++slot) gameLosers[slot].clear();
-    int games = gamesAsked();
-    for (int g = 1; g <= games; ++g) resultOf(g, source).clear();
+    GameLosers losers;
+    int games = gamesInBracket(pool);
+    for (int g = 1; g <= games; ++g) resultOf(pool, g, source).clear();
     for (int g = 1; g <= games; ++g) {
         std::string typed = static_cast<std::size_t>(g) <= picks.size() ? trimmed(picks[g - 1]) : "";
         if (!typed.empty()) {
-            auto [a, b] = candidatesFor(g, source);
-            if (!a.empty() && sameName(typed, a)) resultOf(g, source) = a;
-            else if (!b.empty() && sameName(typed, b)) resultOf(g, source) = b;
-            else return {g, whyNot(g, typed, a, b)};
+            auto [a, b] = candidatesFor(pool, losers, g, source);
+            if (!a.empty() && sameName(typed, a)) resultOf(pool, g, source) = a;
+            else if (!b.empty() && sameName(typed, b)) resultOf(pool, g, source) = b;
+            else return {g, whyNot(pool, g, typed, a, b)};
         }
-        updateGameLosers(g, source);
+        updateGameLosers(pool, losers, g, source);
     }
     return {};
 }
@@ -228,10 +228,10 @@ static std::string slotList(const std::vector<int>& slots) {
     return list;
 }
 
-static std::vector<int> playersCalled(const std::string& name) {
+static std::vector<int> playersCalled(const StoredPool& pool, const std::string& name) {
     std::vector<int> slots;
     for (int p = 1; p <= maxPlayers; ++p)
-        if (!playerTable(p, nameField).empty() && sameName(name, playerTable(p, nameField))) slots.push_back(p);
+        if (!pool.playerTable(p, nameField).empty() && sameName(name, pool.playerTable(p, nameField))) slots.push_back(p);
     return slots;
 }
 
@@ -267,7 +267,8 @@ PlayersOutcome importPlayers(StoredPool& pool, std::string_view csv, const std::
     if (nameAt < 0) outcome.errors.push_back(at(header.line) + "no \"name\" column: the first line must name the columns");
     if (!outcome.errors.empty()) return outcome;
 
-    PoolInState inState(pool);
+    // Every row goes into a working copy; the pool is changed only when no row has an error.
+    StoredPool working = pool;
     struct Seen {
         std::string name;
         int line;
@@ -329,7 +330,7 @@ PlayersOutcome importPlayers(StoredPool& pool, std::string_view csv, const std::
         bool isNew = false;
         if (nameAllowed) {
             auto earlier = std::find_if(seen.begin(), seen.end(), [&](const Seen& s) { return sameName(s.name, name); });
-            std::vector<int> matches = playersCalled(name);
+            std::vector<int> matches = playersCalled(working, name);
             if (earlier != seen.end()) {
                 refuse("name", cell(nameAt), "the same player as on line " + std::to_string(earlier->line));
             } else if (matches.size() > 1) {
@@ -338,7 +339,7 @@ PlayersOutcome importPlayers(StoredPool& pool, std::string_view csv, const std::
                 slot = matches[0];
             } else {
                 for (int p = 1; p <= maxPlayers && slot == 0; ++p)
-                    if (playerTable(p, nameField).empty()) slot = p;
+                    if (working.playerTable(p, nameField).empty()) slot = p;
                 if (slot == 0) refuse("name", cell(nameAt), "the pool is full: it holds at most 128 players");
                 isNew = slot != 0;
             }
@@ -347,24 +348,24 @@ PlayersOutcome importPlayers(StoredPool& pool, std::string_view csv, const std::
         // A row without a slot of its own still has its picks checked, in a slot lent for it.
         int checkedIn = slot ? slot : maxPlayers;
         std::array<std::string, playerFields> rowBefore;
-        for (int f = 1; f <= playerFields; ++f) rowBefore[static_cast<std::size_t>(f - 1)] = playerTable(checkedIn, f);
+        for (int f = 1; f <= playerFields; ++f) rowBefore[static_cast<std::size_t>(f - 1)] = working.playerTable(checkedIn, f);
         if (isNew)
-            for (int f = 1; f < pointsField; ++f) playerTable(slot, f).clear();
+            for (int f = 1; f < pointsField; ++f) working.playerTable(slot, f).clear();
         if (picksAllowed) {
-            PickFault fault = takePicks(checkedIn, picks);
+            PickFault fault = takePicks(working, checkedIn, picks);
             if (fault.game) refuse("pick_" + std::to_string(fault.game), cell(pickAt[static_cast<std::size_t>(fault.game)]), fault.reason);
         }
         if (!rowAllowed || slot == 0) {
             // A refused row leaves its slot as it was, so a new player's slot stays free.
-            for (int f = 1; f <= playerFields; ++f) playerTable(checkedIn, f) = rowBefore[static_cast<std::size_t>(f - 1)];
+            for (int f = 1; f <= playerFields; ++f) working.playerTable(checkedIn, f) = rowBefore[static_cast<std::size_t>(f - 1)];
             continue;
         }
-        if (guessAt >= 0) playerTable(slot, guessField) = guess;
-        if (isNew) playerTable(slot, nameField) = name;
+        if (guessAt >= 0) working.playerTable(slot, guessField) = guess;
+        if (isNew) working.playerTable(slot, nameField) = name;
         ++(isNew ? outcome.added : outcome.updated);
     }
     if (outcome.errors.empty()) {
-        pool = state;
+        pool = working;
         outcome.free = freeSlots(pool);
     }
     return outcome;

@@ -1,6 +1,5 @@
 // quintaro-players: a pool's players in from CSV (a spreadsheet, a web form), out again as CSV,
-// and taken out of the pool. Every pick is checked by the entry screens' own bracket rules on the
-// global state; the pool file itself is read and written by the pool file code, never here.
+// and taken out of the pool. Every pick is checked by the bracket rules the entry screens use; the pool file itself is read and written by the pool file code, never here.
 #pragma once
 
 #include <string>
@@ -8,7 +7,7 @@
 #include <vector>
 
 #include "platform/tool_text.h"
-#include "pool/pool.h"
+#include "poolfile/pool_file.h"
 
 // --- CSV --------------------------------------------------------------------------------------
 
@@ -38,10 +37,10 @@ struct PickFault {
     std::string reason;   // "game 6 can only be won by WILDCATS or HAWKS after ..."
 };
 // Puts typed picks (code page 437; picks[g-1] for game g, empty for no pick) into the player's
-// fields of the pool in memory, game by game as the player entry screen would choose them, in
+// fields of the pool, game by game as the player entry screen would choose them, in
 // the pool's spelling. Stops at the first pick the bracket does not allow after the player's
 // earlier picks; that pick and the later ones are then left empty.
-PickFault takePicks(int player, const std::vector<std::string>& picks);
+PickFault takePicks(StoredPool& pool, int player, const std::vector<std::string>& picks);
 
 // --- The three commands on a stored pool ------------------------------------------------------
 

@@ -151,47 +151,43 @@ TEST(PlayersPicks, EveryPickIsACandidateAfterThePlayersEarlierPicks) {
         std::string shown;
         for (const std::string& p : picks) shown += p + "|";
         StoredPool pool = goldenPool();
-        static_cast<StoredPool&>(state) = pool;
-        for (int g = 1; g <= 11; ++g) playerTable(3, g) = "OLD";
-        PickFault fault = takePicks(3, picks);
+        for (int g = 1; g <= 11; ++g) pool.playerTable(3, g) = "OLD";
+        PickFault fault = takePicks(pool, 3, picks);
         EXPECT_EQ(fault.game, refusedGame) << shown;
         EXPECT_EQ(fault.reason, reason) << shown;
         for (int g = 1; g <= 11 && refusedGame == 0; ++g)
-            EXPECT_EQ(playerTable(3, g), stored[static_cast<std::size_t>(g - 1)]) << shown << " game " << g;
-        for (int g = refusedGame; g >= 1 && g <= 11; ++g) EXPECT_EQ(playerTable(3, g), "") << shown << " game " << g;
-        freshRun();
+            EXPECT_EQ(pool.playerTable(3, g), stored[static_cast<std::size_t>(g - 1)]) << shown << " game " << g;
+        for (int g = refusedGame; g >= 1 && g <= 11; ++g) EXPECT_EQ(pool.playerTable(3, g), "") << shown << " game " << g;
     }
 }
 
 TEST(PlayersPicks, NoLoserSeenForAnotherPlayerBecomesACandidate) {
-    static_cast<StoredPool&>(state) = goldenPool();
-    // Player entry has just left LIONS as the loser of game 1 for someone else.
-    gameLosers[1] = "LIONS";
-    EXPECT_EQ(takePicks(2, {"", "BEARS", "", "", "LIONS"}).game, 5);
-    freshRun();
+    StoredPool pool = goldenPool();
+    // The player before has just left LIONS as the loser of game 1.
+    ASSERT_EQ(takePicks(pool, 1, {"TIGERS"}).game, 0);
+    EXPECT_EQ(takePicks(pool, 2, {"", "BEARS", "", "", "LIONS"}).game, 5);
 }
 
 TEST(PlayersPicks, AgreeWithTheChoicesOfThePlayerEntryScreen) {
     // Every walk of A and B answers through the first eight games, as the C screen takes them:
     // the names the screen stores, typed back as picks, are all allowed and stored the same.
     for (unsigned walk = 0; walk < 256; ++walk) {
-        static_cast<StoredPool&>(state) = goldenPool();
-        for (int slot = 1; slot <= loserSlots; ++slot) gameLosers[slot].clear();
+        StoredPool pool = goldenPool();
+        GameLosers losers;
         std::vector<std::string> screen;
         for (int g = 1; g <= 11; ++g) {
-            auto [a, b] = candidatesFor(g, playerPicks(1));
+            auto [a, b] = candidatesFor(pool, losers, g, playerPicks(1));
             std::string chosen = g <= 8 && (walk >> (g - 1)) & 1 ? b : a;
-            if (!chosen.empty()) playerTable(1, g) = chosen;
-            updateGameLosers(g, playerPicks(1));
-            screen.push_back(playerTable(1, g));
+            if (!chosen.empty()) pool.playerTable(1, g) = chosen;
+            updateGameLosers(pool, losers, g, playerPicks(1));
+            screen.push_back(pool.playerTable(1, g));
         }
         std::vector<std::string> typed;
         for (const std::string& team : screen) typed.push_back(" " + team + " ");
         for (std::string& team : typed)
             for (char& c : team) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        EXPECT_EQ(takePicks(2, typed).game, 0) << walk;
-        for (int g = 1; g <= 11; ++g) EXPECT_EQ(playerTable(2, g), screen[static_cast<std::size_t>(g - 1)]) << walk;
-        freshRun();
+        EXPECT_EQ(takePicks(pool, 2, typed).game, 0) << walk;
+        for (int g = 1; g <= 11; ++g) EXPECT_EQ(pool.playerTable(2, g), screen[static_cast<std::size_t>(g - 1)]) << walk;
     }
 }
 
