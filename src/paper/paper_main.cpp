@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <exception>
 #include <getopt.h>
 #include <string>
@@ -14,6 +15,7 @@
 #include "paper/pdf_writer.h"
 #include "platform/safe_file.h"
 #include "platform/tool_text.h"
+#include "platform/whole_file.h"
 #include "quintaro_version.h"
 
 namespace {
@@ -93,15 +95,17 @@ Options readCommandLine(int argc, char** argv) {
     return options;
 }
 
+// Far beyond any printout of a pool of 128 players, or of its help file.
+constexpr std::size_t longestPrinterStream = 256u << 20;
+
 std::string readInput(const std::string& name) {
-    std::FILE* file = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
-    if (file == nullptr) fileError(name, "cannot open", errno);
+    int handle = name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (handle < 0) fileError(name, "cannot open", errno);
     std::string bytes;
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    if (std::ferror(file)) fileError(name, "cannot read", errno);
-    if (file != stdin) std::fclose(file);
+    WholeFileRead read = readWholeFile(handle, bytes, longestPrinterStream);
+    if (handle != STDIN_FILENO) ::close(handle);
+    if (read.error) fileError(name, "cannot read", read.error);
+    if (read.tooLarge) fileError(name, "larger than 256 MiB, no printout:", EFBIG);
     return bytes;
 }
 

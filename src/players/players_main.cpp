@@ -13,6 +13,7 @@
 
 #include "players/players.h"
 #include "platform/tool_text.h"
+#include "platform/whole_file.h"
 #include "quintaro_version.h"
 
 static const char synopsis[] =
@@ -99,18 +100,9 @@ static bool readCsvFile(const std::string& name, std::string& bytes, std::string
         why = std::string("cannot be read: ") + std::strerror(errno);
         return false;
     }
-    char buffer[65536];
-    for (;;) {
-        ssize_t got = ::read(handle, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) why = std::string("cannot be read: ") + std::strerror(errno);
-        if (got <= 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-        if (bytes.size() > longestCsvFile) {
-            why = "larger than 16 MiB: not a list of players";
-            break;
-        }
-    }
+    WholeFileRead read = readWholeFile(handle, bytes, longestCsvFile);
+    if (read.error) why = std::string("cannot be read: ") + std::strerror(read.error);
+    if (read.tooLarge) why = "larger than 16 MiB: not a list of players";
     if (handle != STDIN_FILENO) ::close(handle);
     return why.empty();
 }

@@ -13,6 +13,7 @@
 
 #include "model/number_text.h"
 #include "platform/safe_file.h"
+#include "platform/whole_file.h"
 #include "poolfile/pool_file.h"
 
 // --- Items and layout ---------------------------------------------------------------------------
@@ -128,29 +129,8 @@ bool isPoolOfThisKind(const StoredPool& pool) { return numericValue(pool.kind())
 // should not fill the memory. The program's own files stay far below the limit.
 constexpr std::size_t longestPoolFile = 64u << 20;
 int readPoolFileLines(const std::string& name, std::string& bytes, FileIdentity* identity) {
-    int handle = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (handle < 0) return errno;
-    if (identity) *identity = fileIdentity(handle);
-    char buffer[65536];
-    long lineEnds = 0;
-    while (lineEnds < poolFileLines) {
-        if (bytes.size() >= longestPoolFile) {
-            bytes.clear();
-            break;
-        }
-        ssize_t got = ::read(handle, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            int error = errno;
-            ::close(handle);
-            return error;
-        }
-        if (got == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-        for (ssize_t i = 0; i < got; ++i) lineEnds += buffer[i] == '\n';
-    }
-    ::close(handle);   // read only: a failing close loses nothing
-    return 0;
+    // A file beyond the limit reads as nothing at all, which no pool test passes.
+    return readWholeFile(name, bytes, longestPoolFile, poolFileLines, identity).error;
 }
 
 // --- A pool file for a tool ---------------------------------------------------------------------
