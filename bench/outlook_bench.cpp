@@ -8,9 +8,9 @@
 
 #include "outlook/outlook.h"
 
-static std::unique_ptr<ProgramState> fullPoolWithoutWinners() {
+static std::unique_ptr<StoredPool> fullPoolWithoutWinners() {
     static const char* const teams[8] = {"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO", "FOXTROT", "GOLF", "HOTEL"};
-    auto pool = std::make_unique<ProgramState>();
+    auto pool = std::make_unique<StoredPool>();
     pool->poolText[17].assign(1, '2');   // the pool kind
     pool->gameCount = 11;
     const char* points[11] = {"1", "1", "1", "1", "2.5", "2", "2.5", "2", "3", "3", "5"};

@@ -29,8 +29,6 @@ void clearCandidatePanel() {
     writeAt(8, 62, std::string(17, ' '));
 }
 
-int gamesAsked() { return gamesInBracket(state); }
-
 SelectionOutcome readSelection(int game, ResultSource source, const std::string& previousResult,
                                bool quitAllowed) {
     for (;;) {

@@ -21,10 +21,6 @@ void updateGameLosers(int game, ResultSource source);
 void candidatePanel(int game, ResultSource source);
 // Blanks over the panel's header at row 5 and over both panel rows.
 void clearCandidatePanel();
-// The games both screens ask: 1 to gameCount, but none above 11, which have no place in the
-// bracket (nothing could be chosen for them) and whose rows would run into the tie-breaker
-// prompt; whatever a file holds for them stays as it is.
-int gamesAsked();
 
 struct SelectionOutcome {
     enum Kind { Chosen, Restart, Quit } kind;

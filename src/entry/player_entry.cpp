@@ -58,7 +58,7 @@ bool askPicks(int n) {
     writeAt(5, 60, "possible selections");
 
     ResultSource picks = playerPicks(n);
-    for (int g = 1; g <= gamesAsked(); ++g) {
+    for (int g = 1; g <= gamesInBracket(state); ++g) {
         candidatePanel(g, picks);
         writeAt(g + 3, 1, padOrCut(gameTable(g, nameColumn), 15) + "[" + padOrCut(playerTable(n, g), 12) + "] ");
         SelectionOutcome answer = readSelection(g, picks, playerTable(n, g), false);

@@ -16,7 +16,7 @@ void drawWinnersScreen() {
 
 // One pass over the games; Chosen when every game has been answered.
 SelectionOutcome::Kind askWinners() {
-    for (int g = 1; g <= gamesAsked(); ++g) {
+    for (int g = 1; g <= gamesInBracket(state); ++g) {
         std::string& winner = gameTable(g, winnerColumn);
         candidatePanel(g, realWinners);
         writeAt(g + 2, 5, firstCharacters("WINNER " + gameTable(g, nameColumn) + std::string(14, ' '), 21));

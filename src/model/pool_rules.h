@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "model/bracket_table.h"
-#include "model/pool_state.h"
+#include "model/stored_pool.h"
 
 // The results that feed later games: one player's picks, or the real winners.
 struct ResultSource {

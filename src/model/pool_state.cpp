@@ -35,13 +35,6 @@ std::string& enhancedPrinting = state.enhancedPrinting;
 std::string& helpFileName = state.helpFileName;
 std::string& helpPath = state.helpPath;
 
-int gamesInTables(const StoredPool& pool) {
-    float games = std::floor(pool.gameCount);
-    return games < 0 ? 0 : games > maxGames ? maxGames : static_cast<int>(games);
-}
-
-int gamesInBracket(const StoredPool& pool) { return std::min(gamesInTables(pool), bracketGames); }
-
 void resetPool() {
     teamCount = 0;
     for (int slot = 1; slot <= poolTextSlots; ++slot) poolText[slot].clear();

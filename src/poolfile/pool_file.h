@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/pool_state.h"
+#include "model/stored_pool.h"
 #include "platform/safe_file.h"
 
 constexpr int poolFileLines = 2778;

@@ -9,8 +9,6 @@ void calculateScores();
 void buildRanking();
 // The value the ranking orders the slot by.
 float rankingValue(int slot);
-// The games of the pool in memory, as a count the tables can hold.
-int gamesInPool();
 
 void standingsFlow();
 // The standings in slot order and in points order, on screen and, when printing, on paper.

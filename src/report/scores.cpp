@@ -9,8 +9,6 @@
 #include "report/report.h"
 #include "console/console.h"
 
-int gamesInPool() { return gamesInTables(state); }
-
 void calculateScores() {
     if (scoresCurrent) return;
     setColour(15, 0);

@@ -9,7 +9,7 @@
 // game. Up to 13 games fit in 80 columns; a pool with more moves every group left by 4 columns
 // per extra game and shortens the names by as much, so each pick still has its place.
 static int layoutShift() {
-    int games = gamesInPool();
+    int games = gamesInTables(state);
     return games > 13 ? 4 * (games - 13) : 0;
 }
 
@@ -20,7 +20,7 @@ static void writeCharacter(const std::string& text, int r) {
 }
 
 static void drawDashRow() {
-    for (int c = 1; c <= gamesInPool() + 2; ++c) {
+    for (int c = 1; c <= gamesInTables(state) + 2; ++c) {
         tabTo(groupColumn(c));
         writeText("---");
     }
@@ -28,7 +28,7 @@ static void drawDashRow() {
 }
 
 void drawSelectionsHeading() {
-    int n = gamesInPool();
+    int n = gamesInTables(state);
     setColour(15, 0);
     clearScreen();
     // No line is ended: the first tab of each row lies left of the cursor and starts a new row.
@@ -54,7 +54,7 @@ void drawSelectionsHeading() {
 }
 
 static void showSelectionsRow(int slot) {
-    int n = gamesInPool();
+    int n = gamesInTables(state);
     writeText(firstCharacters(playerTable(slot, nameField), 18 - layoutShift()));
     for (int g = 1; g <= n; ++g) {
         tabTo(groupColumn(g));

@@ -116,9 +116,9 @@ TEST_F(Bracket, GamesOutsideTheBracketHaveNoCandidatesAndFeedNothing) {
         updateGameLosers(g, playerPicks(1));
     }
     for (int slot = 1; slot <= 6; ++slot) EXPECT_EQ(gameLosers[slot], "") << slot;
-    EXPECT_EQ(gamesAsked(), 11);
+    EXPECT_EQ(gamesInBracket(state), 11);
     gameCount = 5;
-    EXPECT_EQ(gamesAsked(), 5);
+    EXPECT_EQ(gamesInBracket(state), 5);
 }
 
 TEST(CandidatePanel, CutsAndPadsToFourteen) {
