@@ -1,0 +1,61 @@
+// The pages a player sees: the steps of the bracket as the C screen asks them, the review, the
+// receipt and the closed entry, each a whole HTML document with its style inline and no script.
+// Texts from the pool are escaped as on the standings page, whose bracket drawing the review
+// shows. Nothing here reads a file or the clock.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "entry_server/entry_time.h"
+#include "model/stored_pool.h"
+
+// A player's entry on its way through the pages; texts in code page 437.
+struct EntryPicks {
+    std::vector<std::string> picks;   // game 1 first, one per game of the bracket ("" for none)
+    std::string guess;                // the tie-breaker guess as typed
+};
+
+// The two teams a game offers after the player's own earlier picks, and the pick kept.
+struct GameChoice {
+    int game = 0;
+    std::string a, b;
+    std::string pick;   // empty when none was made or the earlier picks no longer allow it
+};
+// The bracket's games in order, the picks that the earlier picks no longer allow cleared.
+std::vector<GameChoice> choicesFor(const StoredPool& pool, const EntryPicks& entry);
+// The step a game is asked on: 1 for the first round, then one more than the games feeding it.
+int stepOf(int game);
+int stepsOf(const StoredPool& pool);
+// Whether every game up to this step (all of them: 0) with a team to pick has its pick.
+bool stepsComplete(const std::vector<GameChoice>& choices, int throughStep);
+// A guess the pool can keep: a number above 0, digits and at most one point, seven characters at most.
+bool isGuess(const std::string& guess);
+
+// What every page shows at the top.
+struct PageHead {
+    std::string poolName, topLine;   // code page 437
+    std::string playerName;          // UTF-8, as invited
+    Deadline deadline;
+};
+
+struct Page {
+    std::string html;
+    std::vector<std::string> styles;   // the inline styles, for the Content-Security-Policy
+};
+
+// Step k of the bracket; notice is shown above it (plain text, escaped here).
+Page stepPage(const StoredPool& pool, const PageHead& head, const EntryPicks& entry, int step, const std::string& notice);
+Page reviewPage(const StoredPool& pool, const PageHead& head, const EntryPicks& entry);
+// The link's own page: the saved picks ready to change, or the start when none are saved.
+Page homePage(const StoredPool& pool, const PageHead& head, const EntryPicks* saved, int change, std::int64_t savedAt);
+// The answer to Save.
+Page receiptPage(const StoredPool& pool, const PageHead& head, const EntryPicks& saved, int change, std::int64_t savedAt,
+                 bool inPoolFile);
+// After the deadline: the saved picks, read-only, beside a link to the standings. rejected: a
+// save came too late.
+Page closedPage(const StoredPool& pool, const PageHead& head, const EntryPicks* saved, bool rejected);
+// A page with a heading and one paragraph: the errors, the unknown address.
+Page messagePage(const std::string& title, const std::string& text);
+// The standings page of the pool, as quintaro-outlook --html makes it.
+Page standingsPage(const StoredPool& pool, const std::string& poolName);

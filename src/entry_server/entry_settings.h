@@ -1,0 +1,38 @@
+// What the entry server keeps in the pool's settings file NAME.conf: the deadline, the base
+// address the links start with, and one line per invitation with the hash of its token, the
+// e-mail address for the organiser's reminders and the player's name:
+//   deadline = 2027-03-19T12:00+01:00
+//   base-url = https://pool.example.org/
+//   invitation = 9f86d08...  ann@example.org  Ann Smith
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "entry_server/entry_time.h"
+#include "poolfile/pool_settings.h"
+
+struct Invitation {
+    std::string hash;    // SHA-256 of the token, 64 hex digits
+    std::string email;   // empty when none was given
+    std::string name;    // as invited (UTF-8)
+};
+
+struct EntrySettings {
+    bool hasDeadline = false;
+    Deadline deadline;
+    std::string baseUrl;   // ends with '/'
+    std::vector<Invitation> invitations;
+};
+
+// False, with the reason, for a settings file that cannot be read or whose entry lines are wrong.
+bool readEntrySettings(const std::string& poolFile, EntrySettings& settings, std::string& problem);
+// Puts the entry lines into the pool's other settings, which stay as they are.
+void putEntrySettings(const EntrySettings& settings, PoolSettings& into);
+// A base address the links can start with: http or https, a host, and '/' added at the end when
+// missing. False for anything else.
+bool normalBaseUrl(const std::string& given, std::string& baseUrl);
+// The scheme, host and port of the base address, as a browser sends it in Origin.
+std::string originOf(const std::string& baseUrl);
+// The player's personal address.
+std::string entryLink(const std::string& baseUrl, const std::string& token);

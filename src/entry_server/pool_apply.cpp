@@ -1,0 +1,108 @@
+#include "entry_server/pool_apply.h"
+
+#include <cstring>
+
+#include "platform/cp437.h"
+#include "platform/tool_text.h"
+#include "players/players.h"
+#include "poolfile/pool_file.h"
+#include "poolfile/pool_settings.h"
+
+bool readPoolForEntries(const std::string& poolFile, StoredPool& pool, FileIdentity& identity, std::string& problem) {
+    try {
+        identity = readPoolFileReadOnly(poolFile, pool);
+        return true;
+    } catch (const PoolFileRefused& refusal) {
+        problem = refusal.what();
+        return false;
+    }
+}
+
+namespace {
+
+int slotCalled(const StoredPool& pool, const std::string& name) {
+    for (int p = 1; p <= maxPlayers; ++p)
+        if (!pool.playerTable(p, nameField).empty() && sameName(pool.playerTable(p, nameField), name)) return p;
+    return 0;
+}
+
+std::string entryCsv(const StoredPool& pool, const EntryForPool& entry) {
+    std::vector<std::string> header = {"name", "guess"}, row = {entry.name, entry.guess};
+    for (int g = 1; g <= gamesInBracket(pool); ++g) {
+        header.push_back("pick_" + std::to_string(g));
+        row.push_back(static_cast<std::size_t>(g) <= entry.picks.size() ? entry.picks[static_cast<std::size_t>(g - 1)] : "");
+    }
+    return csvLine(header) + csvLine(row);
+}
+
+std::string joined(const std::vector<std::string>& errors) {
+    std::string text;
+    for (const std::string& error : errors) text += (text.empty() ? "" : "; ") + error;
+    return text;
+}
+
+}  // namespace
+
+PoolApply applyEntries(const std::string& poolFile, const std::vector<EntryForPool>& entries) {
+    PoolApply result;
+    if (!takePoolLock(poolFile)) {
+        result.lockHeld = true;
+        return result;
+    }
+    StoredPool pool;
+    FileIdentity asRead;
+    if (!readPoolForEntries(poolFile, pool, asRead, result.problem)) {
+        releasePoolLock();
+        return result;
+    }
+    bool anyTaken = false;
+    for (const EntryForPool& entry : entries) {
+        EntryTaken taken;
+        int slot = slotCalled(pool, entry.name);
+        if (slot == 0 && entry.slotBefore > 0) {
+            // Taken before, and now nobody of that name: importing it again would add a second
+            // player where the terminal renamed or removed the first.
+            const std::string& now = pool.playerTable(entry.slotBefore, nameField);
+            taken.refusal = "no player is called \"" + cp437ToUtf8(entry.name) + "\" any more" +
+                            (now.empty() ? std::string(" (removed at the terminal?)")
+                                         : " (slot " + std::to_string(entry.slotBefore) + " is now \"" +
+                                               cp437ToUtf8(now) + "\": renamed at the terminal?)");
+        } else {
+            PlayersOutcome outcome = importPlayers(pool, entryCsv(pool, entry), "web entry");
+            if (outcome.errors.empty()) {
+                taken.taken = anyTaken = true;
+                taken.slot = slotCalled(pool, entry.name);
+            } else {
+                taken.refusal = joined(outcome.errors);
+            }
+        }
+        result.entries.push_back(taken);
+    }
+    if (anyTaken) {
+        ReplaceFault fault = writePoolFile(poolFile, poolFileBytes(pool), &asRead);
+        if (fault.error != 0) {
+            result.problem = fault.changedElsewhere ? "the pool file was changed by another program while it was read"
+                                                    : std::string("the pool file was not written: ") + std::strerror(fault.error);
+            result.entries.clear();
+        }
+    }
+    releasePoolLock();
+    return result;
+}
+
+bool poolLockIsFree(const std::string& poolFile) {
+    bool free = takePoolLock(poolFile);
+    releasePoolLock();
+    return free;
+}
+
+bool lockPool(const std::string& poolFile) { return takePoolLock(poolFile); }
+
+void unlockPool() { releasePoolLock(); }
+
+bool writeSettings(const std::string& poolFile, const PoolSettings& settings, std::string& problem) {
+    ReplaceFault fault = writePoolSettings(poolFile, settings);
+    if (fault.error == 0) return true;
+    problem = poolSettingsFile(poolFile) + " was not written: " + std::strerror(fault.error);
+    return false;
+}
