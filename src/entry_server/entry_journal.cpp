@@ -98,7 +98,7 @@ JournalRead readJournal(const std::string& file) {
 }
 
 int appendJournal(const std::string& file, const std::vector<JournalRecord>& records) {
-    int handle = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0640);
+    int handle = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0640);
     if (handle < 0) return errno;
     std::string text;
     struct stat info {};
