@@ -12,7 +12,8 @@
 namespace {
 
 const char* const entryStyle = R"css(
-.entry{max-width:44rem;margin:0 auto}
+.entry{max-width:58rem;margin:0 auto}
+.entry form,.entry p,.notice,.receipt,table.mine{max-width:40rem}
 .entry header{margin-bottom:1rem}
 .entry h1{font-size:1.5rem}
 .who{font-size:1.15rem;margin:.3rem 0}
@@ -33,9 +34,12 @@ button{font:inherit;font-size:1.15rem;min-height:3.2rem;min-width:8rem;padding:.
 button.second{background:#fff;color:#2d3a4a}
 .notice{padding:.7rem .9rem;border-left:5px solid #8f1a10;background:#fbe3e1;overflow-wrap:anywhere}
 .receipt{padding:.8rem 1rem;border-left:5px solid #145c28;background:#e2f3e5;font-size:1.15rem}
-table.mine{margin:.5rem 0 1rem}
-table.mine td{white-space:normal;overflow-wrap:anywhere}
+table.mine{margin:.5rem 0 1rem;width:100%}
+table.mine th,table.mine td{white-space:normal;overflow-wrap:anywhere}
+table.mine td{font-weight:bold;white-space:nowrap;overflow-wrap:normal}
 a{color:#1a4f8f}
+.scrollhint{display:none;color:#4a4f57;font-size:.9rem;margin:.2rem 0 .8rem}
+@media (max-width:46rem){.scrollhint{display:block}}
 )css";
 
 // The standings page's own style, which its bracket drawing needs, as that page has it.
@@ -183,7 +187,7 @@ std::string bracketFigure(const StoredPool& pool, const std::vector<GameChoice>&
     std::size_t start = page.find("<div class=\"bracket\">");
     std::size_t end = page.find("</svg>", start);
     if (start == std::string::npos || end == std::string::npos) return "";
-    return page.substr(start, end + 6 - start) + "\n</div>\n";
+    return page.substr(start, end + 6 - start) + "\n</div>\n<p class=\"scrollhint\">The bracket scrolls sideways.</p>\n";
 }
 
 std::string picksTable(const StoredPool& pool, const std::vector<GameChoice>& choices, const std::string& guess) {
