@@ -97,7 +97,7 @@ JournalRead readJournal(const std::string& file) {
     return readJournalText(bytes);
 }
 
-int appendJournal(const std::string& file, const std::vector<JournalRecord>& records) {
+int appendJournal(const std::string& file, const std::vector<JournalRecord>& records, bool sync) {
     int handle = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0640);
     if (handle < 0) return errno;
     std::string text;
@@ -126,8 +126,16 @@ int appendJournal(const std::string& file, const std::vector<JournalRecord>& rec
         }
         done += static_cast<std::size_t>(n);
     }
-    int error = ::fdatasync(handle) == 0 ? 0 : errno;
+    int error = !sync || ::fdatasync(handle) == 0 ? 0 : errno;
     if (::close(handle) != 0 && error == 0) error = errno;
+    return error;
+}
+
+int syncJournal(const std::string& file) {
+    int handle = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (handle < 0) return errno;
+    int error = ::fdatasync(handle) == 0 ? 0 : errno;
+    ::close(handle);
     return error;
 }
 

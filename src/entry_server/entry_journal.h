@@ -38,9 +38,11 @@ JournalRead readJournal(const std::string& file);
 JournalRead readJournalText(std::string_view text);
 // The line for a record, ended by CR LF.
 std::string journalLine(const JournalRecord& record);
-// Appends the records (and the header line to a new file) in one write and syncs them; 0 or the
-// error number.
-int appendJournal(const std::string& file, const std::vector<JournalRecord>& records);
+// Appends the records (and the header line to a new file) in one write and, unless the caller
+// syncs later, syncs them; 0 or the error number.
+int appendJournal(const std::string& file, const std::vector<JournalRecord>& records, bool sync = true);
+// Syncs what was appended without syncing: one sync for many saves. 0 or the error number.
+int syncJournal(const std::string& file);
 
 // What the journal says of one player.
 struct PlayerJournal {

@@ -134,8 +134,12 @@ int stepsOf(const StoredPool& pool) {
 }
 
 std::vector<GameChoice> choicesFor(const StoredPool& pool, const EntryPicks& entry) {
-    // The rules read a player's picks from the pool: a copy lends them its last slot.
-    StoredPool scratch = pool;
+    // The rules read a player's picks from a pool: one kept for it, with this pool's teams and
+    // game count, lends them its last slot (a whole copy of the pool for every page would cost
+    // more than the rest of the page).
+    static StoredPool scratch;
+    scratch.gameCount = pool.gameCount;
+    scratch.gameEntrants = pool.gameEntrants;
     const int lent = maxPlayers;
     const ResultSource source = playerPicks(lent);
     for (int f = 1; f <= playerFields; ++f) scratch.playerTable(lent, f).clear();

@@ -103,6 +103,12 @@ EntryPicks picksOfRecord(const JournalRecord& record) {
 
 }  // namespace
 
+int syncSaves(EntrySite& site) {
+    if (!site.savesUnsynced) return 0;
+    site.savesUnsynced = false;
+    return syncJournal(journalFile(site.poolFile));
+}
+
 int entriesWaiting(const EntrySite& site) {
     int waiting = 0;
     for (const Invitation& invitation : site.settings.invitations) {
@@ -200,7 +206,12 @@ HttpResponse withPage(int status, const Page& page) {
     HttpResponse response;
     response.status = status;
     std::string styles;
-    for (const std::string& style : page.styles) styles += " 'sha256-" + sha256Base64(style) + "'";
+    // The pages share one style: its hash is worked out once.
+    static std::string lastStyle, lastHash;
+    for (const std::string& style : page.styles) {
+        if (style != lastStyle) lastStyle = style, lastHash = sha256Base64(style);
+        styles += " 'sha256-" + lastHash + "'";
+    }
     response.headers = {
         {"Content-Type", "text/html; charset=utf-8"},
         {"Content-Security-Policy", "default-src 'none'; style-src" + (styles.empty() ? std::string(" 'none'") : styles) +
@@ -224,7 +235,11 @@ HttpResponse refusedRequest(int status, const std::string& title, const std::str
 }
 
 HttpResponse redirectTo(int status, const std::string& location) {
-    HttpResponse response = withPage(status, messagePage("Moved", "This page is elsewhere."));
+    // The browser follows the address at once: a page of a line, without the style.
+    Page page;
+    page.html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Moved</title>\n</head>\n"
+                "<body>\n<p><a href=\"" + location + "\">Go on</a></p>\n</body>\n</html>\n";
+    HttpResponse response = withPage(status, page);
     response.headers.push_back({"Location", location});
     return response;
 }
@@ -317,12 +332,13 @@ HttpResponse save(EntrySite& site, const Invitation& invitation, const HttpReque
     record.change = before ? before->change + 1 : 1;
     record.guess = entry.guess;
     for (const GameChoice& choice : choices) record.picks[static_cast<std::size_t>(choice.game - 1)] = cp437ToUtf8(choice.pick);
-    if (int error = appendJournal(journalFile(site.poolFile), {record}))
+    if (int error = appendJournal(journalFile(site.poolFile), {record}, !site.syncSavesLater))
         return refusedRequest(500, "Not saved", std::string("Your picks could not be saved: ") + std::strerror(error) +
                                                     ". Please try again in a moment.");
     site.journal[invitation.name].lastSave = record;
     site.journalIdentity = fileIdentity(journalFile(site.poolFile));
     site.applyWanted = true;
+    site.savesUnsynced = site.syncSavesLater;
     site.log.push_back("saved: " + printable(invitation.name) + " (change " + std::to_string(record.change) + ")");
     return redirectTo(303, "saved");
 }

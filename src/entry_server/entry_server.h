@@ -48,6 +48,10 @@ struct EntrySite {
     bool applyWanted = false;    // entries were saved since the last apply
     std::string waitReason;      // why entries wait for the pool file, empty when none does
     std::vector<std::string> log;   // lines for standard error: one per save and per apply
+    // The server's edge syncs the journal once for all the saves of a round and only then sends
+    // their answers; without it every save is synced before its answer is made.
+    bool syncSavesLater = false;
+    bool savesUnsynced = false;     // a save was appended since the last sync
 
     FileIdentity poolIdentity, settingsIdentity, journalIdentity;
 };
@@ -60,6 +64,9 @@ bool openEntrySite(EntrySite& site, const std::string& poolFile, std::string& pr
 void refreshEntrySite(EntrySite& site);
 
 HttpResponse answerRequest(EntrySite& site, const HttpRequest& request, std::int64_t now);
+
+// Syncs the saves appended since the last sync (syncSavesLater); 0 or the error number.
+int syncSaves(EntrySite& site);
 
 // The invitations whose latest save has not reached the pool file.
 int entriesWaiting(const EntrySite& site);

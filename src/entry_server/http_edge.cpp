@@ -15,6 +15,9 @@
 #include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -23,14 +26,26 @@ namespace {
 constexpr unsigned idleSeconds = 15;
 constexpr unsigned connectionLimit = 400;
 constexpr std::size_t connectionMemory = 16 * 1024;
-// While entries wait for the pool's lock, how often it is tried again; and how close together
-// two applies after saves may come.
+// While entries wait for the pool's lock, how often it is tried again. Saves are taken into the
+// pool file once the server has had no request for a moment (a pool write syncs the disk twice,
+// which players saving at once should not wait for), and within a few seconds in any case.
 constexpr long retryMilliseconds = 5000;
-constexpr long applyGapMilliseconds = 100;
+constexpr long quietMilliseconds = 150;
+constexpr long longestApplyDelay = 2000;
+constexpr long busyMilliseconds = 1000;
 
 struct Exchange {
     HttpRequest request;
     bool started = false;
+    bool answered = false;   // the answer waits in answer for the journal's sync
+    HttpResponse answer;
+};
+
+// What the library's callbacks share with the loop.
+struct Edge {
+    EntrySite& site;
+    std::vector<std::pair<MHD_Connection*, Exchange*>> waitingForSync;
+    long long lastRequest = 0;
 };
 
 long long monotonicMilliseconds() {
@@ -71,9 +86,11 @@ MHD_Result respond(MHD_Connection* connection, const HttpResponse& answer) {
 
 MHD_Result handleRequest(void* context, MHD_Connection* connection, const char*, const char* method, const char*,
                          const char* upload, size_t* uploadSize, void** exchangeContext) {
-    EntrySite& site = *static_cast<EntrySite*>(context);
+    Edge& edge = *static_cast<Edge*>(context);
+    EntrySite& site = edge.site;
     Exchange* exchange = static_cast<Exchange*>(*exchangeContext);
     if (!exchange) return MHD_NO;
+    if (exchange->answered) return respond(connection, exchange->answer);
     HttpRequest& request = exchange->request;
     if (!exchange->started) {
         exchange->started = true;
@@ -95,7 +112,37 @@ MHD_Result handleRequest(void* context, MHD_Connection* connection, const char*,
         *uploadSize = 0;
         return MHD_YES;
     }
-    return respond(connection, answerRequest(site, request, std::time(nullptr)));
+    edge.lastRequest = monotonicMilliseconds();
+    HttpResponse answer = answerRequest(site, request, std::time(nullptr));
+    if (!site.savesUnsynced) return respond(connection, answer);
+    // Saved, not yet on the disk: the answer goes once the round's saves are synced together.
+    exchange->answer = std::move(answer);
+    exchange->answered = true;
+    MHD_suspend_connection(connection);
+    edge.waitingForSync.emplace_back(connection, exchange);
+    return MHD_YES;
+}
+
+// One sync for every save of the round, then their answers.
+void answerSavedRequests(Edge& edge, MHD_Daemon* daemon) {
+    if (edge.waitingForSync.empty()) return;
+    if (int error = syncSaves(edge.site)) {
+        edge.site.log.push_back(std::string("the journal could not be synced: ") + std::strerror(error));
+        for (auto& waiting : edge.waitingForSync) {
+            waiting.second->answer.status = 500;
+            waiting.second->answer.body = "The picks could not be saved. Please try again in a moment.\n";
+            waiting.second->answer.headers.erase(
+                std::remove_if(waiting.second->answer.headers.begin(), waiting.second->answer.headers.end(),
+                               [](const auto& header) { return header.first == "Location"; }),
+                waiting.second->answer.headers.end());
+        }
+    }
+    for (auto& waiting : edge.waitingForSync) MHD_resume_connection(waiting.first);
+    edge.waitingForSync.clear();
+    // The library takes a resumed connection up at its next run, and sends its answer at the one
+    // after; the epoll descriptor need not show either.
+    MHD_run(daemon);
+    MHD_run(daemon);
 }
 
 void writeLog(EntrySite& site) {
@@ -213,8 +260,10 @@ int serveEntries(EntrySite& site, const std::string& listen) {
     std::signal(SIGPIPE, SIG_IGN);
     int signals = ::signalfd(-1, &stopping, SFD_NONBLOCK | SFD_CLOEXEC);
 
+    site.syncSavesLater = true;
+    Edge edge{site, {}, 0};
     MHD_Daemon* daemon = MHD_start_daemon(
-        MHD_USE_EPOLL, 0, nullptr, nullptr, handleRequest, &site,
+        MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr, nullptr, handleRequest, &edge,
         MHD_OPTION_LISTEN_SOCKET, handle,
         MHD_OPTION_CONNECTION_LIMIT, connectionLimit,
         MHD_OPTION_CONNECTION_TIMEOUT, idleSeconds,
@@ -236,32 +285,46 @@ int serveEntries(EntrySite& site, const std::string& listen) {
     closeAtDeadline(site, std::time(nullptr));
     if (entriesWaiting(site) > 0) applyWaitingEntries(site, std::time(nullptr));
     writeLog(site);
-    long long lastApply = monotonicMilliseconds(), lastRetry = lastApply;
+    long long lastRetry = monotonicMilliseconds(), wantedSince = 0, lastTraffic = 0;
     for (;;) {
         long long now = monotonicMilliseconds();
+        if (site.applyWanted && wantedSince == 0) wantedSince = now;
         long long wait = 60000;
         MHD_UNSIGNED_LONG_LONG libraryWait = 0;
         if (MHD_get_timeout(daemon, &libraryWait) == MHD_YES) wait = std::min<long long>(wait, static_cast<long long>(libraryWait));
-        if (site.applyWanted) wait = std::min(wait, std::max(0LL, lastApply + applyGapMilliseconds - now));
+        if (site.applyWanted)
+            wait = std::min(wait, std::max(0LL, std::min(edge.lastRequest + quietMilliseconds, wantedSince + longestApplyDelay) - now));
         if (!site.waitReason.empty()) wait = std::min(wait, std::max(0LL, lastRetry + retryMilliseconds - now));
         if (!site.closed) {
             long long untilDeadline = (site.settings.deadline.at - static_cast<long long>(std::time(nullptr))) * 1000;
             wait = std::min(wait, std::max(0LL, untilDeadline));
         }
+        // Right after traffic the library may hold work it shows nowhere (connections it has not
+        // accepted yet from a full backlog, answers to finish): it gets a run every few
+        // milliseconds for a moment; an idle server sleeps.
+        if (now - lastTraffic < busyMilliseconds) wait = std::min<long long>(wait, 2);
         pollfd watched[2] = {{events, POLLIN, 0}, {signals, POLLIN, 0}};
-        int ready = ::poll(watched, 2, static_cast<int>(wait));
+        int ready = ::poll(watched, 2, static_cast<int>(std::min<long long>(wait, 60000)));
         if (ready < 0 && errno != EINTR) break;
         if (watched[1].revents & POLLIN) break;
+        if (ready > 0) lastTraffic = monotonicMilliseconds();
+        // A second run closes what the first finished with: the library does not always show
+        // that work on its epoll descriptor or in its timeout.
         MHD_run(daemon);
+        MHD_run(daemon);
+        answerSavedRequests(edge, daemon);
 
         now = monotonicMilliseconds();
+        if (site.applyWanted && wantedSince == 0) wantedSince = now;
         const std::int64_t clock = std::time(nullptr);
         bool applyNow = closeAtDeadline(site, clock);
-        if (site.applyWanted && now - lastApply >= applyGapMilliseconds) applyNow = true;
+        if (site.applyWanted && (now - edge.lastRequest >= quietMilliseconds || now - wantedSince >= longestApplyDelay))
+            applyNow = true;
         if (!site.waitReason.empty() && now - lastRetry >= retryMilliseconds) applyNow = true;
-        if (applyNow) {
+        if (applyNow && edge.waitingForSync.empty()) {
             applyWaitingEntries(site, clock);
-            lastApply = lastRetry = monotonicMilliseconds();
+            lastRetry = monotonicMilliseconds();
+            wantedSince = 0;
         }
         writeLog(site);
     }
