@@ -102,7 +102,7 @@ TEST_F(EntryServer, EveryAnswerCarriesTheSafetyHeaders) {
                                          save(annToken, picksForm(goodPicks))}) {
         SCOPED_TRACE(response.status);
         const std::string policy = response.header("Content-Security-Policy");
-        EXPECT_TRUE(policy.starts_with("default-src 'none'; style-src 'sha256-")) << policy;
+        EXPECT_TRUE(policy.starts_with("default-src 'none'; style-src ")) << policy;
         EXPECT_EQ(policy.find("script"), std::string::npos);
         EXPECT_EQ(policy.find("unsafe"), std::string::npos);
         EXPECT_NE(policy.find("form-action 'self'"), std::string::npos);
@@ -113,9 +113,15 @@ TEST_F(EntryServer, EveryAnswerCarriesTheSafetyHeaders) {
         EXPECT_EQ(response.header("Cache-Control"), "no-store");
         EXPECT_EQ(response.header("Content-Type"), "text/html; charset=utf-8");
         EXPECT_EQ(response.body.find("<script"), std::string::npos);
-        // The one style the policy allows is the page's own.
-        std::size_t start = response.body.find("<style>") + 7;
-        EXPECT_NE(policy.find(sha256Base64(response.body.substr(start, response.body.find("</style>") - start))), std::string::npos);
+        // The one style the policy allows is the page's own; a page without one allows none.
+        std::size_t start = response.body.find("<style>");
+        if (start == std::string::npos) {
+            EXPECT_NE(policy.find("style-src 'none';"), std::string::npos) << policy;
+        } else {
+            start += 7;
+            EXPECT_NE(policy.find("style-src 'sha256-" + sha256Base64(response.body.substr(start, response.body.find("</style>") - start)) + "';"),
+                      std::string::npos);
+        }
     }
 }
 

@@ -34,7 +34,8 @@ def check_headers(response, what):
     for name, value in HEADERS.items():
         assert response.getheader(name) == value, "%s: %s is %r" % (what, name, response.getheader(name))
     policy = response.getheader("Content-Security-Policy") or ""
-    assert policy.startswith("default-src 'none'; style-src 'sha256-"), (what, policy)
+    assert policy.startswith("default-src 'none'; style-src 'sha256-") or (
+        response.status in (301, 303) and policy.startswith("default-src 'none'; style-src 'none';")), (what, policy)
     assert "script" not in policy and "unsafe" not in policy, (what, policy)
     assert response.getheader("Content-Type") == "text/html; charset=utf-8", what
 
