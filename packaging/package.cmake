@@ -28,7 +28,8 @@ teams, enters up to 128 players with their picks and the real winners, and
 lists and prints the standings, a blank pick sheet and a summary of picks.
 .
 quintaro-paper turns the program's printouts into PDF pages or plain text;
-quintaro-outlook shows who can still win a pool.")
+quintaro-outlook shows who can still win a pool; quintaro-entry lets the
+players enter their own picks in a browser until a deadline.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -20,6 +20,7 @@ arch=$(dpkg --print-architecture)
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' > "$work/files"
 programs=(quintaro quintaro-paper quintaro-outlook)
 grep -qx 'usr/bin/quintaro-players' "$work/files" && programs+=(quintaro-players)
+grep -qx 'usr/bin/quintaro-entry' "$work/files" && programs+=(quintaro-entry)
 for program in "${programs[@]}"; do
     grep -qx "usr/bin/$program" "$work/files" || fail "no usr/bin/$program"
     grep -qx "usr/share/man/man1/$program.1.gz" "$work/files" || fail "no manual page for $program"
@@ -28,8 +29,10 @@ for file in usr/share/quintaro/ZELKAP.TXT usr/share/doc/quintaro/copyright \
             usr/share/doc/quintaro/changelog.gz; do
     grep -qx "$file" "$work/files" || fail "no $file"
 done
-grep -v -e '^usr/bin/' -e '^usr/share/' -e '^$' "$work/files" | grep -qvx 'usr/' \
-    && fail "files outside /usr/bin and /usr/share: $(grep -v -e '^usr/bin/' -e '^usr/share/' "$work/files")"
+# Beside them only the entry server's systemd units.
+units='^usr/lib/(systemd/(system/(quintaro-entry@\.(socket|service))?)?)?$'
+grep -v -e '^usr/bin/' -e '^usr/share/' -e '^$' "$work/files" | grep -vE "$units" | grep -qvx 'usr/' \
+    && fail "files outside /usr/bin and /usr/share: $(grep -v -e '^usr/bin/' -e '^usr/share/' "$work/files" | grep -vE "$units")"
 extra=$(grep '^usr/bin/.' "$work/files" | sed 's|usr/bin/||' | grep -vxF -f <(printf '%s\n' "${programs[@]}"))
 [ -z "$extra" ] || fail "programs without a manual page: $extra"
 
