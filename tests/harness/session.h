@@ -7,11 +7,13 @@
 #include <deque>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "harness/test_kit.h"
 #include "platform/keyboard.h"
 
 struct Colour {
@@ -60,7 +62,7 @@ public:
 
 private:
     void runUntilIdle();
-    std::filesystem::path previousDirectory;
+    std::unique_ptr<ScratchFolder> scratch;   // the current folder while the session runs
     std::filesystem::path directory;
     std::mutex mutex;
     std::condition_variable changed;
