@@ -176,6 +176,8 @@ std::string poolFileOf(void (*fill)()) {
     return bytes;
 }
 
+std::string poolFileOf(const StoredPool& pool) { return poolFileBytes(pool); }
+
 KeyScript::KeyScript(std::deque<std::string> keys) : keys(std::move(keys)) {
     freshRun();
     installKeySource(this);

@@ -77,6 +77,8 @@ private:
 // A pool file as the program writes it, from a pool filled in by the given step on a fresh state
 // (which the step can change freely); the program's state is fresh again afterwards.
 std::string poolFileOf(void (*fill)());
+// The bytes of the pool file that holds this pool.
+std::string poolFileOf(const StoredPool& pool);
 
 // A keyboard for unit tests of the readers, in the test's own thread: its keys in order, then an
 // error when the reader asks for more.

@@ -21,6 +21,9 @@ void freshRun();
 //   player Ann Smith: LIONS BEARS - - ... guess 40              picks in game order, - for none
 //   winners LIONS - BEARS                                       the real winners, - for none
 //   points 1 1 1 1 2 3 2 3 4 5 6                                instead of the default points
+//   names GAME 1 | GAME 2 | ...                                 instead of the default game names
+//   question Total points in the final                          instead of the default question
+//   bottom FIRST LINE | SECOND LINE                             the pick sheet's bottom lines
 //   answer 150                                                  the tie-breaker's real value
 //   cost 5                                                      the entry cost
 // The rest is a new pool's: eleven games with their default names and points, pool kind 2 and
