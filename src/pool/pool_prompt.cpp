@@ -20,7 +20,10 @@
 void fileSize(const std::string& name) {
     // Opening for appending leaves an empty file behind for a name that did not exist. Without
     // O_NONBLOCK a pipe of that name would hold the program until something read from it.
-    int handle = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    // Another user's link is measured, never followed into making a file where it points.
+    std::string target;
+    bool foreignLink = replaceTarget(name, target, true) == foreignLinkError;
+    int handle = foreignLink ? -1 : ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     struct stat info {};
     bool measured = handle >= 0 ? ::fstat(handle, &info) == 0 : ::stat(name.c_str(), &info) == 0;
     if (handle >= 0) ::close(handle);   // nothing was written, so nothing can be lost

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,28 +28,42 @@ void touch(const fs::path& path) { std::ofstream(path) << "half a pool"; }
 
 TEST(SafeFile, ASaveRemovesTheTemporaryFilesOfRunsThatAreGone) {
     fs::path folder = fs::temp_directory_path() / ("quintaro-safe-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
     fs::create_directories(folder / "other");
-    std::string gone = std::to_string(goneProcess());
-    std::string running = std::to_string(::getppid());
-    std::string mine = std::to_string(::getpid());
+    long gone = goneProcess();
+    std::string goneText = std::to_string(gone);
+    auto here = [](long pid, long serial) { return temporaryFileName("", pid, serial); };
+    // Made by a process of the same number on another machine or in a container: that number
+    // says nothing here.
+    const std::string elsewhere = ".quintaro-0123456789abcdef-" + goneText + "-5.tmp";
 
-    const std::vector<std::string> stale{".quintaro-" + gone + "-12345.tmp", ".quintaro-" + gone + "-7.tmp"};
+    const std::vector<std::string> stale{here(gone, 12345), here(gone, 7)};
     const std::vector<std::string> kept{
-        ".quintaro-" + running + "-3.tmp",   // a run still saving
-        ".quintaro-" + mine + "-9.tmp",      // this run's own
-        ".quintaro-" + gone + "-7.tmp.keep", ".quintaro-" + gone + ".tmp", "quintaro-" + gone + "-7.tmp",
-        ".quintaro-x" + gone + "-7.tmp", ".quintaro-" + gone + "-7x.tmp", "POOL.OLD"};
+        here(::getppid(), 3),   // a run still saving
+        here(::getpid(), 9),    // this run's own
+        elsewhere,
+        ".quintaro-" + goneText + "-7.tmp",   // an older form: whose it is cannot be told
+        here(gone, 7) + ".keep", ".quintaro-" + goneText + ".tmp", "quintaro-" + goneText + "-7.tmp",
+        ".quintaro-x" + goneText + "-7.tmp", "POOL.OLD"};
+    // What cannot be told goes once no save can still be writing it.
+    const std::vector<std::string> dayOld{".quintaro-abcdef0123456789-" + std::to_string(::getpid()) + "-1.tmp",
+                                          ".quintaro-" + goneText + "-8.tmp"};
     for (const std::string& name : stale) touch(folder / name);
     for (const std::string& name : kept) touch(folder / name);
+    for (const std::string& name : dayOld) {
+        touch(folder / name);
+        fs::last_write_time(folder / name, fs::file_time_type::clock::now() - std::chrono::hours(25));
+    }
     touch(folder / "other" / stale[0]);        // another folder is not this save's
-    fs::create_directory(folder / (".quintaro-" + gone + "-8.tmp"));   // nor is a folder
+    fs::create_directory(folder / here(gone, 8));   // nor is a folder
 
     ReplaceFault fault = replaceFileSafely((folder / "POOL").string(), "the pool\r\n");
     EXPECT_EQ(fault.error, 0);
     for (const std::string& name : stale) EXPECT_FALSE(fs::exists(folder / name)) << name;
+    for (const std::string& name : dayOld) EXPECT_FALSE(fs::exists(folder / name)) << name;
     for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder / name)) << name;
     EXPECT_TRUE(fs::exists(folder / "other" / stale[0]));
-    EXPECT_TRUE(fs::is_directory(folder / (".quintaro-" + gone + "-8.tmp")));
+    EXPECT_TRUE(fs::is_directory(folder / here(gone, 8)));
     std::ifstream saved(folder / "POOL", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "the pool\r\n");
     // Only the pool itself beside what was there.
