@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -150,4 +153,74 @@ TEST(SafeFile, TheTerminalShowsTheScreenBeforeTheDiskCanKeepTheProgramWaiting) {
     EXPECT_FALSE(fileThereYet);
     fs::remove(file);
     screen = TextScreen{};
+}
+
+TEST(SafeFile, TheBackupIsAlwaysAFileOfItsOwnAndNeverAnEmptyOne) {
+    fs::path folder = fs::temp_directory_path() / ("quintaro-bak-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string pool = (folder / "POOL").string();
+    ReplaceOptions backup;
+    backup.keepBackup = true;
+
+    // The empty file a size test leaves behind is no backup.
+    std::ofstream(folder / "POOL", std::ios::binary).flush();
+    ReplaceFault first = replaceFileSafely(pool, "first", backup);
+    EXPECT_EQ(first.error, 0);
+    EXPECT_EQ(first.backupError, 0);
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"POOL"}));
+
+    // A save cut off between its renames leaves NAME.BAK a second name of the pool file.
+    fs::create_hard_link(folder / "POOL", folder / "POOL.BAK");
+    ReplaceFault second = replaceFileSafely(pool, "second", backup);
+    EXPECT_EQ(second.error, 0);
+    EXPECT_EQ(second.backupError, 0);
+    EXPECT_EQ(contents(folder / "POOL"), "second");
+    EXPECT_EQ(contents(folder / "POOL.BAK"), "first");
+    EXPECT_FALSE(fs::equivalent(folder / "POOL", folder / "POOL.BAK"));
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"POOL", "POOL.BAK"})) << "no temporary left";
+
+    // A backup that cannot be made is said, and the file replaced all the same.
+    fs::remove(folder / "POOL.BAK");
+    fs::create_directory(folder / "POOL.BAK");
+    ReplaceFault third = replaceFileSafely(pool, "third", backup);
+    EXPECT_EQ(third.error, 0);
+    EXPECT_EQ(third.backupError, EISDIR);
+    EXPECT_EQ(contents(folder / "POOL"), "third");
+    fs::remove_all(folder);
+}
+
+TEST(SafeFile, AFileGoneSinceItWasReadIsWrittenAfreshAndAFileSizeLimitIsARefusedWrite) {
+    fs::path folder = fs::temp_directory_path() / ("quintaro-gone-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string pool = (folder / "POOL").string();
+    std::ofstream(folder / "POOL", std::ios::binary) << "as read";
+    FileIdentity asRead = fileIdentity(pool);
+    EXPECT_TRUE(asRead.regular);
+    fs::remove(folder / "POOL");
+    ReplaceOptions checked;
+    checked.expected = &asRead;
+    EXPECT_EQ(replaceFileSafely(pool, "written back", checked).error, 0);
+    EXPECT_EQ(contents(folder / "POOL"), "written back");
+
+    // In a child with the signal as a process starts with it: the limit would end the process.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit small {};
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        ReplaceFault fault = replaceFileSafely(pool, std::string(10000, 'x'));
+        ::_exit(fault.error == EFBIG ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "the write was not refused with EFBIG";
+    EXPECT_EQ(contents(folder / "POOL"), "written back");
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"POOL"}));
+    fs::remove_all(folder);
 }
