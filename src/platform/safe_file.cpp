@@ -237,8 +237,10 @@ ReplaceFault replaceFileSafely(const std::string& name, const std::string& bytes
     };
     if (oldExists) {
         // The group first: a shared pool stays the group's, and a change of group may clear bits.
-        if (old.st_gid != ::getegid() && ::fchown(handle, static_cast<uid_t>(-1), old.st_gid) != 0) {
-            // Not a member of that group: the file becomes the user's own group's.
+        struct stat made {};
+        if (::fstat(handle, &made) == 0 && made.st_gid != old.st_gid &&
+            ::fchown(handle, static_cast<uid_t>(-1), old.st_gid) != 0) {
+            // Not a member of that group: the file keeps the folder's or the user's group.
         }
         if (::fchmod(handle, old.st_mode & 07777) != 0) return fail(errno, true);
     }
@@ -292,7 +294,8 @@ static int openLockFile(const std::string& lockFile, int permissions, long group
         handle = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_EXCL | flags, permissions >= 0 ? permissions & 0666 : 0666);
         if (handle >= 0) {
             // The umask narrowed the bits: whoever may change the guarded file may lock it.
-            if (group >= 0 && static_cast<gid_t>(group) != ::getegid() &&
+            struct stat made {};
+            if (group >= 0 && ::fstat(handle, &made) == 0 && made.st_gid != static_cast<gid_t>(group) &&
                 ::fchown(handle, static_cast<uid_t>(-1), static_cast<gid_t>(group)) != 0) {
                 // Not a member of that group: the folder's or the user's group stays.
             }

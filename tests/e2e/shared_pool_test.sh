@@ -109,9 +109,11 @@ e2e_pool_write "$faults/CUP"
 printf 'name\nIVY\n' >"$faults/ivy.csv"
 cp "$faults/CUP" "$faults/CUP.before"
 strace -f -qq -o /dev/null true || e2e_fail "strace cannot trace here"
+# The leak check of a sanitizer build does not work under a tracer.
+traced="env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -o /dev/null"
 # Every flock of this copy fails with an I/O error.
 e2e_tmux new-window -t quintaro:2 -c "$faults" \
-    "strace -f -qq -o /dev/null -e trace=flock -e inject=flock:error=EIO '$binary'; exec sleep infinity"
+    "$traced -e trace=flock -e inject=flock:error=EIO '$binary'; exec sleep infinity"
 E2E_TARGET=quintaro:2.0
 e2e_wait_text 14 13 "X => Exit this program"
 e2e_keys C
@@ -123,7 +125,7 @@ e2e_keys Enter
 e2e_wait_text 14 13 "X => Exit this program"
 cmp -s "$faults/CUP" "$faults/CUP.before" || e2e_fail "the pool changed though it could not be locked"
 [ ! -e "$faults/CUP.BAK" ] || e2e_fail "a backup was made though the pool could not be locked"
-refused=$(cd "$faults" && strace -f -qq -o /dev/null -e trace=flock -e inject=flock:error=ENOLCK \
+refused=$(cd "$faults" && $traced -e trace=flock -e inject=flock:error=ENOLCK \
     "$players" import CUP ivy.csv 2>&1 >/dev/null) && e2e_fail "the tool went on without a lock"
 [ "$refused" = "quintaro-players: CUP: the pool cannot be locked: the file system gives no locks; nothing was written" ] ||
     e2e_fail "the tool said: $refused"
@@ -131,7 +133,7 @@ cmp -s "$faults/CUP" "$faults/CUP.before" || e2e_fail "the tool changed the pool
 
 # The second fsync of a save is its folder's.
 e2e_tmux new-window -t quintaro:3 -c "$faults" \
-    "strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:error=EIO:when=2 '$binary'; exec sleep infinity"
+    "$traced -e trace=fsync -e inject=fsync:error=EIO:when=2 '$binary'; exec sleep infinity"
 E2E_TARGET=quintaro:3.0
 e2e_wait_text 14 13 "X => Exit this program"
 e2e_keys C
