@@ -4,10 +4,10 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -60,7 +60,8 @@ static const std::string& placeTag() {
         ::gethostname(host, sizeof host - 1);
         char space[128] = {};
         ssize_t length = ::readlink("/proc/self/ns/pid", space, sizeof space - 1);
-        std::string place = std::string(host) + "\n" + (length > 0 ? std::string(space, static_cast<std::size_t>(length)) : "");
+        std::string place =
+            std::string(host) + "\n" + (length > 0 ? std::string(space, static_cast<std::size_t>(length)) : "");
         std::uint64_t hash = 14695981039346656037ull;
         for (unsigned char c : place) hash = (hash ^ c) * 1099511628211ull;
         char hex[17];
@@ -291,7 +292,8 @@ static int openLockFile(const std::string& lockFile, int permissions, long group
             why = errno == ELOOP || errno == EMLINK ? ELOOP : errno;
             return -1;
         }
-        handle = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_EXCL | flags, permissions >= 0 ? permissions & 0666 : 0666);
+        handle =
+            ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_EXCL | flags, permissions >= 0 ? permissions & 0666 : 0666);
         if (handle >= 0) {
             // The umask narrowed the bits: whoever may change the guarded file may lock it.
             struct stat made {};

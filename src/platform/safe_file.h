@@ -29,7 +29,7 @@ struct ReplaceFault {
     int error = 0;              // 0 when the file was replaced
     bool oldFileKept = true;    // false only when the rename happened but the disk did not confirm it
     bool changedElsewhere = false;   // refused: the file is not the one the caller expected
-    int backupError = 0;        // the file was replaced, but NAME.BAK could not be made (why)
+    int backupError = 0;             // the file was replaced, but NAME.BAK could not be made (why)
 };
 
 struct ReplaceOptions {
@@ -64,6 +64,6 @@ enum class FileLockResult { taken, heldElsewhere, unavailable };
 // then says why (an error number; ELOOP for a link, EISDIR for a folder, EINVAL for anything
 // else that is not a plain file).
 // permissions and group below 0: as for any new file, the umask's and the folder's.
-FileLockResult takeFileLock(const std::string& lockFile, int& handle, int* error = nullptr,
-                            int permissions = -1, long group = -1);
+FileLockResult takeFileLock(const std::string& lockFile, int& handle, int* error = nullptr, int permissions = -1,
+                            long group = -1);
 void releaseFileLock(int& handle);

@@ -189,7 +189,8 @@ int main(int argc, char** argv) {
     if (!isAFile(path, why)) return refused(path, why);
     switch (takePoolLock(path, &why)) {
     case PoolLock::taken: break;
-    case PoolLock::heldElsewhere: return refused(path, "this pool is being changed at another terminal; nothing was written");
+    case PoolLock::heldElsewhere:
+        return refused(path, "this pool is being changed at another terminal; nothing was written");
     case PoolLock::refused: return refused(path, "the pool cannot be locked: " + why + "; nothing was written");
     }
     if (!readPool(path, *pool, asRead, why)) return refused(path, why);

@@ -23,7 +23,9 @@ void fileSize(const std::string& name) {
     // Another user's link is measured, never followed into making a file where it points.
     std::string target;
     bool foreignLink = replaceTarget(name, target, true) == foreignLinkError;
-    int handle = foreignLink ? -1 : ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    int handle = foreignLink
+                     ? -1
+                     : ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     struct stat info {};
     bool measured = handle >= 0 ? ::fstat(handle, &info) == 0 : ::stat(name.c_str(), &info) == 0;
     if (handle >= 0) ::close(handle);   // nothing was written, so nothing can be lost
@@ -112,12 +114,14 @@ void savePool() {
             // The next command reads the other copy's file; what was typed here goes beside it.
             ReplaceFault copy = writeConflictFile(poolName, bytes);
             if (copy.error == 0 || !copy.oldFileKept)
-                poolFileTrouble("THE POOL WAS NOT SAVED!", "This copy's pool is saved as " + conflictFileName(poolName) + " instead.",
+                poolFileTrouble("THE POOL WAS NOT SAVED!",
+                                "This copy's pool is saved as " + conflictFileName(poolName) + " instead.",
                                 "the file was changed by another program since it was loaded",
                                 "The other copy's pool stays in " + poolName + "; either opens by its name.");
-            poolFileTrouble("THE POOL WAS NOT SAVED!", "It is still in memory; the file on disk is as it was.",
-                            "the file was changed by another program since it was loaded",
-                            "Nor could it be saved as " + conflictFileName(poolName) + ": " + poolFaultText(copy.error));
+            poolFileTrouble(
+                "THE POOL WAS NOT SAVED!", "It is still in memory; the file on disk is as it was.",
+                "the file was changed by another program since it was loaded",
+                "Nor could it be saved as " + conflictFileName(poolName) + ": " + poolFaultText(copy.error));
         }
         poolFileTrouble("THE POOL WAS NOT SAVED!", "It is still in memory; the file on disk is as it was.",
                         poolFaultText(fault.error) + ": " + poolName);
@@ -130,7 +134,8 @@ void savePool() {
         poolFileTrouble("THE POOL WAS WRITTEN TO DISK.", "The new file is in place but not yet confirmed by the disk.",
                         poolFaultText(fault.error) + ": " + poolName);
     if (fault.backupError != 0) {
-        writeAt(22, 13, firstCharacters("No backup was kept as " + poolName + ".BAK: " + poolFaultText(fault.backupError), 66));
+        writeAt(22, 13,
+                firstCharacters("No backup was kept as " + poolName + ".BAK: " + poolFaultText(fault.backupError), 66));
         setColour(15, 0);
         writeAt(24, 28, std::string(26, ' '));
         setColour(15, 9);

@@ -1,18 +1,18 @@
-#include <gtest/gtest.h>
+#include "platform/safe_file.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <sys/resource.h>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-#include "platform/safe_file.h"
 #include "platform/screen.h"
 
 namespace fs = std::filesystem;
@@ -46,8 +46,11 @@ TEST(SafeFile, ASaveRemovesTheTemporaryFilesOfRunsThatAreGone) {
         here(::getpid(), 9),    // this run's own
         elsewhere,
         ".quintaro-" + goneText + "-7.tmp",   // an older form: whose it is cannot be told
-        here(gone, 7) + ".keep", ".quintaro-" + goneText + ".tmp", "quintaro-" + goneText + "-7.tmp",
-        ".quintaro-x" + goneText + "-7.tmp", "POOL.OLD"};
+        here(gone, 7) + ".keep",
+        ".quintaro-" + goneText + ".tmp",
+        "quintaro-" + goneText + "-7.tmp",
+        ".quintaro-x" + goneText + "-7.tmp",
+        "POOL.OLD"};
     // What cannot be told goes once no save can still be writing it.
     const std::vector<std::string> dayOld{".quintaro-abcdef0123456789-" + std::to_string(::getpid()) + "-1.tmp",
                                           ".quintaro-" + goneText + "-8.tmp"};

@@ -458,7 +458,7 @@ TEST_F(PoolFileOnDisk, ALockInAFolderThatTakesNoNewFileIsRefusedBeforeAnyTyping)
     }
     EXPECT_EQ(folder.read("shelf/CUP"), "the old pool");
     EXPECT_EQ(folder.entries("shelf"), 3);   // no lock file made
-    ::chmod("shelf", 0755);   // so that the folder can be removed
+    ::chmod("shelf", 0755);                  // so that the folder can be removed
 }
 
 TEST_F(PoolFileOnDisk, ABackupThatCannotBeMadeIsSaidOnTheSavesScreen) {

@@ -3,13 +3,12 @@
 // other terminal is played by the test itself: a lock of its own on .CUP.lock (a lock of another
 // open file, which the kernel refuses as it refuses another process), or a file it renames over
 // the pool.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <string>
 #include <vector>
 
 #include "../entry/entry_pools.h"
@@ -169,7 +168,7 @@ bool plantForeignLink(const Session& s, const std::string& pointsTo, const std::
     std::filesystem::create_symlink(pointsTo, s.folder() / at);
     return ::lchown((s.folder() / at).c_str(), 65534, 65534) == 0;
 }
-}  // namespace
+}   // namespace
 
 TEST(SharedPool, ALockThatCannotBeHadRefusesTheChangeBeforeAnyTyping) {
     if (::geteuid() != 0) GTEST_SKIP() << "a link of another user's needs the superuser to plant it";
@@ -185,15 +184,14 @@ TEST(SharedPool, ALockThatCannotBeHadRefusesTheChangeBeforeAnyTyping) {
         {"a pipe at the lock's name",
          [](const Session& s) { ASSERT_EQ(::mkfifo((s.folder() / ".CUP.lock").c_str(), 0666), 0); },
          "the lock's name .CUP.lock is not a file"},
-        {"a link at the lock's name",
-         [](const Session& s) { ASSERT_TRUE(plantForeignLink(s, "VICTIM", ".CUP.lock")); },
+        {"a link at the lock's name", [](const Session& s) { ASSERT_TRUE(plantForeignLink(s, "VICTIM", ".CUP.lock")); },
          "the lock's name .CUP.lock is a link"},
         {"even the user's own link at the lock's name",
          [](const Session& s) { std::filesystem::create_symlink("VICTIM", s.folder() / ".CUP.lock"); },
          "the lock's name .CUP.lock is a link"},
     };
-    const std::vector<std::vector<std::string>> commands{
-        {"C", "cup"}, {"G", "cup"}, {"M", "cup"}, {"N", "cup", "y"}, {"P", "cup", "4"}, {"P", "cup", "6"}};
+    const std::vector<std::vector<std::string>> commands{{"C", "cup"},      {"G", "cup"},      {"M", "cup"},
+                                                         {"N", "cup", "y"}, {"P", "cup", "4"}, {"P", "cup", "6"}};
     const std::string pool = poolFileOf(withAnn);
     for (const Lock& lock : locks) {
         for (const auto& keys : commands) {
@@ -222,7 +220,8 @@ TEST(SharedPool, AnotherUsersLinkAtThePoolsNameIsNeverFollowed) {
     const std::string own = "the user's own file\n";
     const std::string why = "the pool's name is another user's link";
     // Planted before the command: refused at the lock, the file it points to as it was.
-    for (const auto& keys : std::vector<std::vector<std::string>>{{"C", "cup"}, {"G", "cup"}, {"N", "cup", "y"}, {"N", "new"}}) {
+    for (const auto& keys :
+         std::vector<std::vector<std::string>>{{"C", "cup"}, {"G", "cup"}, {"N", "cup", "y"}, {"N", "new"}}) {
         Session s({{"PROFILE", own}});
         ASSERT_TRUE(plantForeignLink(s, "PROFILE", "CUP"));
         ASSERT_TRUE(plantForeignLink(s, "MISSING", "NEW"));

@@ -1,17 +1,16 @@
 // One pool file in a folder two accounts share, as an office sets it up: a setgid folder of the
 // group, a group-writable pool. Each account is a forked child that takes another uid and gid;
 // the lock one takes must hold the other off, and saves made at the same moment lose no player.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <string>
 #include <sys/stat.h>
@@ -62,8 +61,7 @@ char answerOf(int pipeEnd) {
 
 void reap(pid_t child) {
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
 }
 
 struct OfficeFolder : ::testing::Test {
@@ -84,7 +82,7 @@ struct OfficeFolder : ::testing::Test {
         if (!folder.empty()) fs::remove_all(folder);
     }
 };
-}  // namespace
+}   // namespace
 
 TEST_F(OfficeFolder, TheLockOfOneAccountHoldsTheOtherOff) {
     int answer[2], release[2];
