@@ -123,7 +123,7 @@ static int invite(const std::string& poolFile, const std::string& csvFile, const
     std::string problem;
     if (!readPoolForEntries(poolFile, pool, identity, problem)) return refused(poolFile, problem);
 
-    if (!lockPool(poolFile)) return refused(poolFile, "this pool is being changed at another terminal; nothing was written");
+    if (!lockPool(poolFile, problem)) return refused(poolFile, problem);
     EntrySettings settings;
     if (!readEntrySettings(poolFile, settings, problem)) return refused(poolSettingsFile(poolFile), problem);
     if (!deadlineText.empty() && !parseDeadline(deadlineText, settings.deadline))
@@ -222,9 +222,9 @@ static int invite(const std::string& poolFile, const std::string& csvFile, const
 // --- reissue ----------------------------------------------------------------------------------
 
 static int reissue(const std::string& poolFile, const std::string& name) {
-    if (!lockPool(poolFile)) return refused(poolFile, "this pool is being changed at another terminal; nothing was written");
-    EntrySettings settings;
     std::string problem, wanted;
+    if (!lockPool(poolFile, problem)) return refused(poolFile, problem);
+    EntrySettings settings;
     if (!readEntrySettings(poolFile, settings, problem)) return refused(poolSettingsFile(poolFile), problem);
     if (!utf8ToCp437(name, wanted, problem)) return refused(poolFile, "no invited player is called \"" + name + "\"");
     Invitation* found = nullptr;
@@ -247,7 +247,8 @@ static int reissue(const std::string& poolFile, const std::string& name) {
 
 // --- status, apply, export --------------------------------------------------------------------
 
-static std::string stateOf(const EntrySite& site, const Invitation& invitation, bool lockFree, std::string& reason) {
+static std::string stateOf(const EntrySite& site, const Invitation& invitation, const std::string& lockedBecause,
+                           std::string& reason) {
     reason.clear();
     auto found = site.journal.find(invitation.name);
     if (found == site.journal.end() || found->second.lastSave.change == 0) {
@@ -262,7 +263,7 @@ static std::string stateOf(const EntrySite& site, const Invitation& invitation, 
     const PlayerJournal& player = found->second;
     if (!player.waiting()) return "entered";
     if (player.refusedChange == player.lastSave.change) reason = player.refusal;
-    else if (!lockFree) reason = "the pool is being changed at another terminal";
+    else if (!lockedBecause.empty()) reason = lockedBecause;
     else if (!site.poolProblem.empty()) reason = site.poolProblem;
     else reason = "not taken yet: the server takes it at its next try, or run apply";
     return "waiting";
@@ -270,14 +271,14 @@ static std::string stateOf(const EntrySite& site, const Invitation& invitation, 
 
 static int status(EntrySite& site, bool asCsv) {
     reportJournalFaults(site);
-    const bool lockFree = poolLockIsFree(site.poolFile);
+    const std::string lockedBecause = whyPoolIsLocked(site.poolFile);
     std::string out;
     int entered = 0, waiting = 0, notYet = 0;
     if (asCsv) out = "name,email,state,saved,change,reason\r\n";
     std::string lines;
     for (const Invitation& invitation : site.settings.invitations) {
         std::string reason;
-        std::string state = stateOf(site, invitation, lockFree, reason);
+        std::string state = stateOf(site, invitation, lockedBecause, reason);
         entered += state == "entered" || state == "at the terminal";
         waiting += state == "waiting";
         notYet += state == "not yet";

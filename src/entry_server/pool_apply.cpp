@@ -45,8 +45,11 @@ std::string joined(const std::vector<std::string>& errors) {
 
 PoolApply applyEntries(const std::string& poolFile, const std::vector<EntryForPool>& entries) {
     PoolApply result;
-    if (!takePoolLock(poolFile)) {
-        result.lockHeld = true;
+    std::string why;
+    PoolLock lock = takePoolLock(poolFile, &why);
+    if (lock != PoolLock::taken) {
+        result.lockHeld = lock == PoolLock::heldElsewhere;
+        if (!result.lockHeld) result.problem = "the pool's lock cannot be had: " + why;
         return result;
     }
     StoredPool pool;
@@ -82,7 +85,7 @@ PoolApply applyEntries(const std::string& poolFile, const std::vector<EntryForPo
         ReplaceFault fault = writePoolFile(poolFile, poolFileBytes(pool), &asRead);
         if (fault.error != 0) {
             result.problem = fault.changedElsewhere ? "the pool file was changed by another program while it was read"
-                                                    : std::string("the pool file was not written: ") + std::strerror(fault.error);
+                                                    : "the pool file was not written: " + poolFaultText(fault.error);
             result.entries.clear();
         }
     }
@@ -90,19 +93,29 @@ PoolApply applyEntries(const std::string& poolFile, const std::vector<EntryForPo
     return result;
 }
 
-bool poolLockIsFree(const std::string& poolFile) {
-    bool free = takePoolLock(poolFile);
+std::string whyPoolIsLocked(const std::string& poolFile) {
+    std::string why;
+    PoolLock lock = takePoolLock(poolFile, &why);
     releasePoolLock();
-    return free;
+    if (lock == PoolLock::taken) return "";
+    if (lock == PoolLock::heldElsewhere) return "the pool is being changed at another terminal";
+    return "the pool's lock cannot be had: " + why;
 }
 
-bool lockPool(const std::string& poolFile) { return takePoolLock(poolFile); }
+bool lockPool(const std::string& poolFile, std::string& problem) {
+    std::string why;
+    PoolLock lock = takePoolLock(poolFile, &why);
+    if (lock == PoolLock::taken) return true;
+    problem = lock == PoolLock::heldElsewhere ? "this pool is being changed at another terminal; nothing was written"
+                                              : "the pool's lock cannot be had: " + why + "; nothing was written";
+    return false;
+}
 
 void unlockPool() { releasePoolLock(); }
 
 bool writeSettings(const std::string& poolFile, const PoolSettings& settings, std::string& problem) {
     ReplaceFault fault = writePoolSettings(poolFile, settings);
     if (fault.error == 0) return true;
-    problem = poolSettingsFile(poolFile) + " was not written: " + std::strerror(fault.error);
+    problem = poolSettingsFile(poolFile) + " was not written: " + poolFaultText(fault.error);
     return false;
 }

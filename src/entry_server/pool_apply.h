@@ -33,10 +33,11 @@ struct PoolApply {
 // terminal since, the pool full) is left out with its reason; the others are taken.
 PoolApply applyEntries(const std::string& poolFile, const std::vector<EntryForPool>& entries);
 
-// Whether the pool's lock is free just now (status tells why entries wait).
-bool poolLockIsFree(const std::string& poolFile);
-// The pool's lock around a change of its settings file: false when another terminal holds it.
-bool lockPool(const std::string& poolFile);
+// Why the pool's lock cannot be had just now (status tells why entries wait); empty when free.
+std::string whyPoolIsLocked(const std::string& poolFile);
+// The pool's lock around a change of its settings file: false, with the reason, when another
+// terminal holds it or it cannot be had.
+bool lockPool(const std::string& poolFile, std::string& problem);
 void unlockPool();
 // Writes the settings file; the caller holds the lock. False, with the reason, when it failed.
 bool writeSettings(const std::string& poolFile, const PoolSettings& settings, std::string& problem);

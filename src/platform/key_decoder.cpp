@@ -10,7 +10,6 @@ constexpr std::size_t longestSequence = 32;
 
 bool isFinalByte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
 bool isParameterByte(unsigned char byte) { return byte >= 0x20 && byte <= 0x3F; }
-bool isContinuationByte(unsigned char byte) { return byte >= 0x80 && byte <= 0xBF; }
 
 // The extended key of a final letter shared by the CSI and SS3 forms, or empty text.
 std::string keyOfFinalLetter(unsigned char final) {
@@ -58,9 +57,7 @@ void KeyDecoder::startKey(unsigned char byte) {
         keys.push_back(key::extended(3));   // Ctrl-@, as the PC keyboard reports it
     } else if (byte < 0x80) {
         keys.push_back(std::string(1, static_cast<char>(byte)));
-    } else if (byte >= 0xC2 && byte <= 0xF4) {
-        utf8Expected = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
-        utf8Value = byte & (byte >= 0xF0 ? 0x07 : byte >= 0xE0 ? 0x0F : 0x1F);
+    } else if (utf8.feed(byte) == Utf8Reader::more) {
         partial.assign(1, static_cast<char>(byte));
     } else {
         ++refused;   // a stray continuation byte or a byte that never starts a character
@@ -134,25 +131,16 @@ void KeyDecoder::finishShiftThree() {
 }
 
 void KeyDecoder::feedUtf8(unsigned char byte) {
-    const unsigned char lead = static_cast<unsigned char>(partial[0]);
-    bool fits = isContinuationByte(byte);
-    if (fits && partial.size() == 1) {
-        // Overlong forms, surrogates and values past U+10FFFF are not characters.
-        if (lead == 0xE0) fits = byte >= 0xA0;
-        else if (lead == 0xED) fits = byte <= 0x9F;
-        else if (lead == 0xF0) fits = byte >= 0x90;
-        else if (lead == 0xF4) fits = byte <= 0x8F;
-    }
-    if (!fits) {
+    Utf8Reader::Step step = utf8.feed(byte);
+    if (step == Utf8Reader::refused) {
         refuse();
-        if (!isContinuationByte(byte)) startKey(byte);
+        if (!isUtf8Continuation(byte)) startKey(byte);
         return;
     }
     partial += static_cast<char>(byte);
-    utf8Value = (utf8Value << 6) | (byte & 0x3F);
-    if (--utf8Expected > 0) return;
+    if (step == Utf8Reader::more) return;
     partial.clear();
-    int cp437 = cp437FromUnicode(utf8Value);
+    int cp437 = cp437FromUnicode(utf8.character());
     if (cp437 < 0) ++refused;
     else keys.push_back(std::string(1, static_cast<char>(cp437)));
 }
@@ -160,7 +148,7 @@ void KeyDecoder::feedUtf8(unsigned char byte) {
 void KeyDecoder::refuse() {
     ++refused;
     partial.clear();
-    utf8Expected = 0;
+    utf8 = Utf8Reader{};
 }
 
 std::string KeyDecoder::takeKey() {

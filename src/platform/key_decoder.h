@@ -6,6 +6,8 @@
 #include <deque>
 #include <string>
 
+#include "platform/utf8.h"
+
 class KeyDecoder {
 public:
     void feed(unsigned char byte);
@@ -26,8 +28,7 @@ private:
     void startKey(unsigned char byte);
     void refuse();
     std::string partial;        // the bytes of the unfinished escape sequence or character
-    int utf8Expected = 0;       // bytes the unfinished UTF-8 character still needs
-    char32_t utf8Value = 0;
+    Utf8Reader utf8;            // the unfinished UTF-8 character
     std::deque<std::string> keys;
     int refused = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/tool_text.h"
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 #include <cstdio>
 
@@ -37,9 +38,4 @@ bool writeToStandardOutput(std::string_view text) {
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
 }
 
-std::string printable(std::string_view text) {
-    std::string shown(text);
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    return shown;
-}
+std::string printable(std::string_view text) { return terminalSafe(text); }

@@ -13,7 +13,7 @@
 std::string csvField(std::string_view text);
 // The fields, each converted from code page 437 to UTF-8, as one line ended by CR LF.
 std::string csvLine(const std::vector<std::string>& cp437Fields);
-// Control bytes shown as '?', so that no typed or stored byte can steer the terminal.
+// The one terminal-safe form of a text (terminalSafe), for names and arguments in messages.
 std::string printable(std::string_view text);
 
 // The tools number their long-only options from here, beyond every short option.

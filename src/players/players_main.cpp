@@ -123,12 +123,15 @@ static void listErrors(const std::vector<std::string>& errors, const std::string
 // Writes the pool by the program's own save; the lock is held from before the read.
 static int savePoolFile(const std::string& path, const StoredPool& pool, const FileIdentity& asRead) {
     ReplaceFault fault = writePoolFile(path, poolFileBytes(pool), &asRead);
+    if (fault.backupError != 0)
+        std::fprintf(stderr, "%s: %s: no backup was kept as %s.BAK: %s\n", tool, printable(path).c_str(),
+                     printable(path).c_str(), poolFaultText(fault.backupError).c_str());
     if (fault.error == 0) return 0;
     if (fault.changedElsewhere)
         return refused(path, "not written: the file was changed by another program since it was read; it is as that program left it");
     if (!fault.oldFileKept)
         return refused(path, std::string("written, but the disk did not confirm it: ") + std::strerror(fault.error));
-    return refused(path, std::string("not written: ") + std::strerror(fault.error) + "; the file is as it was");
+    return refused(path, "not written: " + poolFaultText(fault.error) + "; the file is as it was");
 }
 
 int main(int argc, char** argv) {
@@ -184,8 +187,12 @@ int main(int argc, char** argv) {
 
     // Held from before the read to after the write, as a changing command of the program holds it.
     if (!isAFile(path, why)) return refused(path, why);
-    if (!takePoolLock(path))
+    switch (takePoolLock(path, &why)) {
+    case PoolLock::taken: break;
+    case PoolLock::heldElsewhere:
         return refused(path, "this pool is being changed at another terminal; nothing was written");
+    case PoolLock::refused: return refused(path, "the pool cannot be locked: " + why + "; nothing was written");
+    }
     if (!readPool(path, *pool, asRead, why)) return refused(path, why);
 
     PlayersOutcome outcome;

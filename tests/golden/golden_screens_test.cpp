@@ -7,18 +7,13 @@
 #include "pool/pool.h"
 
 namespace {
-// The print menu's pool. Short texts are assigned as strings: g++ 12 warns falsely on literals.
-void fillCup() {
-    poolKind = std::string("2");
-    gameCount = 11;
-    const char* teams[] = {"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO", "FOXTROT", "GOLF", "HOTEL"};
-    for (int t = 0; t < 8; ++t) gameEntrants(t / 2 + 1, t % 2 + 1) = teams[t];
-    for (int g = 1; g <= 11; ++g) {
-        gameTable(g, nameColumn) = std::string("GAME ").append(std::to_string(g));
-        gameTable(g, pointsColumn) = std::string("1");
-    }
-    tieBreakerQuestion = "Total Points Scored in Championship Game";
-    playerTable(1, nameField) = "ANN";
+// The print menu's pool: eight teams, eleven games of one point each, one player.
+StoredPool cupPool() {
+    return poolFrom("teams ALPHA BRAVO CHARLIE DELTA ECHO FOXTROT GOLF HOTEL\n"
+                    "names GAME 1 | GAME 2 | GAME 3 | GAME 4 | GAME 5 | GAME 6 | GAME 7 | GAME 8 | GAME 9 | "
+                    "GAME 10 | GAME 11\n"
+                    "points 1 1 1 1 1 1 1 1 1 1 1\n"
+                    "player ANN:\n");
 }
 }  // namespace
 
@@ -52,7 +47,7 @@ TEST(GoldenScreen, ReviewTable) {
 }
 
 TEST(GoldenScreen, PrintMenu) {
-    const std::string cup = poolFileOf(fillCup);   // before the session: it starts from a fresh state
+    const std::string cup = poolFileOf(cupPool());   // before the session: it starts from a fresh state
     Session s({{"CUP", cup}});
     s.key('P').line("cup");
     ASSERT_TRUE(s.shows(15, 20, "ENTER YOUR CHOICE [1, 2, 3, 4, 5, 6 or 7]? ")) << s.dump();

@@ -23,11 +23,8 @@ constexpr auto patience = std::chrono::seconds(20);
 }  // namespace
 
 Session::Session(std::initializer_list<std::pair<std::string, std::string>> files) {
-    previousDirectory = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "quintaro-flow-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    directory = pattern;
-    std::filesystem::current_path(directory);
+    scratch = std::make_unique<ScratchFolder>();
+    directory = scratch->path;
     for (const auto& [name, bytes] : files) writeFile(name, bytes);
 
     freshRun();
@@ -56,9 +53,7 @@ Session::~Session() {
     program.join();
     installKeySource(nullptr);
     freshRun();
-    std::filesystem::current_path(previousDirectory);
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
+    scratch.reset();
 }
 
 void Session::runUntilIdle() {
@@ -180,6 +175,8 @@ std::string poolFileOf(void (*fill)()) {
     freshRun();
     return bytes;
 }
+
+std::string poolFileOf(const StoredPool& pool) { return poolFileBytes(pool); }
 
 KeyScript::KeyScript(std::deque<std::string> keys) : keys(std::move(keys)) {
     freshRun();

@@ -7,11 +7,13 @@
 #include <deque>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "harness/test_kit.h"
 #include "platform/keyboard.h"
 
 struct Colour {
@@ -60,7 +62,7 @@ public:
 
 private:
     void runUntilIdle();
-    std::filesystem::path previousDirectory;
+    std::unique_ptr<ScratchFolder> scratch;   // the current folder while the session runs
     std::filesystem::path directory;
     std::mutex mutex;
     std::condition_variable changed;
@@ -75,6 +77,8 @@ private:
 // A pool file as the program writes it, from a pool filled in by the given step on a fresh state
 // (which the step can change freely); the program's state is fresh again afterwards.
 std::string poolFileOf(void (*fill)());
+// The bytes of the pool file that holds this pool.
+std::string poolFileOf(const StoredPool& pool);
 
 // A keyboard for unit tests of the readers, in the test's own thread: its keys in order, then an
 // error when the reader asks for more.

@@ -28,6 +28,21 @@ std::vector<std::string> wordsOf(const std::string& text) {
     return words;
 }
 std::string orNothing(const std::string& word) { return word == "-" ? "" : word; }
+
+// "GAME 1 | GAME 2 | ..." after the line's first word, each text without its blanks around it.
+std::vector<std::string> textsOf(const std::string& line) {
+    std::vector<std::string> texts;
+    std::string rest = line.substr(line.find(' ') == std::string::npos ? line.size() : line.find(' ') + 1);
+    for (std::size_t start = 0;;) {
+        std::size_t bar = rest.find('|', start);
+        std::string text = rest.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        text.erase(0, text.find_first_not_of(' '));
+        text.erase(text.find_last_not_of(' ') + 1);
+        texts.push_back(text);
+        if (bar == std::string::npos) return texts;
+        start = bar + 1;
+    }
+}
 }  // namespace
 
 StoredPool poolFrom(std::string_view lines) {
@@ -71,6 +86,15 @@ StoredPool poolFrom(std::string_view lines) {
                 pool.gameTable(static_cast<int>(g), winnerColumn) = orNothing(words[g]);
         } else if (item == "points") {
             for (std::size_t g = 1; g < words.size(); ++g) pool.gameTable(static_cast<int>(g), pointsColumn) = words[g];
+        } else if (item == "names") {
+            std::vector<std::string> names = textsOf(line);
+            for (std::size_t g = 0; g < names.size(); ++g) pool.gameTable(static_cast<int>(g) + 1, nameColumn) = names[g];
+        } else if (item == "question") {
+            pool.poolText[questionSlot] = textsOf(line)[0];
+        } else if (item == "bottom") {
+            std::vector<std::string> lines = textsOf(line);
+            pool.poolText[bottomLine1Slot] = lines[0];
+            if (lines.size() > 1) pool.poolText[bottomLine2Slot] = lines[1];
         } else if (item == "answer" && words.size() == 2) {
             pool.poolText[resultSlot] = words[1];
         } else if (item == "cost" && words.size() == 2) {

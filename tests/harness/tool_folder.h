@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/test_kit.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,24 +21,8 @@ struct ToolRun {
 
 class ToolFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("tool-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    void writeFile(const std::string& name, const std::string& bytes) const {
-        std::ofstream(folder / name, std::ios::binary) << bytes;
-    }
-    std::string file(const std::string& name) const {
-        std::ifstream in(folder / name, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
+    void writeFile(const std::string& name, const std::string& bytes) const { scratch.write(name, bytes); }
+    std::string file(const std::string& name) const { return scratch.read(name); }
     // The arguments go through the shell as written; standard input is the file given.
     ToolRun runBinary(const char* binary, const std::string& arguments, const std::string& input = "/dev/null") const {
         std::string command = "cd '" + folder.string() + "' && '" + binary + "' " + arguments + " <" + input +
@@ -48,5 +34,6 @@ protected:
         return result;
     }
 
-    std::filesystem::path folder;
+    ScratchFolder scratch;
+    std::filesystem::path folder = scratch.path;
 };

@@ -31,21 +31,13 @@ std::string exampleBlock(const char* name) {
 
 // What the channel delivers to LPT1 while `send` runs, in a fresh folder with a fresh state.
 std::string printed(void (*send)()) {
-    auto before = std::filesystem::current_path();
-    auto folder = std::filesystem::temp_directory_path() /
-                  ("paper_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
+    ScratchFolder folder;
     freshRun();
     printerType = "EPSON";
     buildPrinterCodes();
     send();
     closePrinterPort();
-    std::string bytes = fileText("LPT1");
-    std::filesystem::current_path(before);
-    std::filesystem::remove_all(folder);
+    std::string bytes = folder.read("LPT1");
     freshRun();
     return bytes;
 }

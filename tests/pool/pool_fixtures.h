@@ -1,5 +1,4 @@
-// Pools shared by the pool tests: the golden file of a new pool and the state it stands for, and
-// a scratch folder that the unit tests work in.
+// Pools shared by the pool tests: the golden file of a new pool and the state it stands for.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "harness/test_kit.h"
 #include "pool/pool.h"
 
 inline const char* const goldenTeams[8] = {"LIONS", "TIGERS", "BEARS", "WOLVES",
@@ -41,47 +41,6 @@ inline void fillGoldenPool() {
     poolKind = "2";
     tieBreakerQuestion = "Total Points Scored in Championship Game";
 }
-
-// A fresh folder made the current directory for the test's life.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        previous = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "quintaro-pool-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-        path = pattern;
-        std::filesystem::current_path(path);
-    }
-    ~ScratchFolder() {
-        std::filesystem::current_path(previous);
-        std::error_code ignored;
-        std::filesystem::permissions(path, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string read(const std::string& name) const {
-        std::ifstream in(path / name, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream out(path / name, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-    // Names in the folder, to see that no temporary file was left behind.
-    int entries(const std::string& under = "") const {
-        int count = 0;
-        for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(path / under)) ++count;
-        return count;
-    }
-    std::filesystem::path path;
-
-private:
-    std::filesystem::path previous;
-};
 
 // Empty when two pool files are the same bytes; otherwise the first line that differs, so that a
 // failure does not print 2778 lines.

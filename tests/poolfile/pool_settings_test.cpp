@@ -1,29 +1,15 @@
 // The pool's settings file: read, changed and written back with a person's lines kept.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
+#include "harness/test_kit.h"
 #include "poolfile/pool_settings.h"
 
 namespace {
 struct SettingsFolder : ::testing::Test {
-    std::filesystem::path folder;
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("settings-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    std::string pool() const { return (folder / "CUP").string(); }
-    void write(const std::string& bytes) const { std::ofstream(folder / "CUP.conf", std::ios::binary) << bytes; }
-    std::string read() const {
-        std::ifstream in(folder / "CUP.conf", std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
+    ScratchFolder folder;
+    std::string pool() const { return (folder.path / "CUP").string(); }
+    void write(const std::string& bytes) const { folder.write("CUP.conf", bytes); }
+    std::string read() const { return folder.read("CUP.conf"); }
 };
 }  // namespace
 

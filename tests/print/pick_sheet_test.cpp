@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/worked_examples.h"
+#include "harness/test_kit.h"
 #include "print/printout.h"
 #include "console/console.h"
 
@@ -9,14 +10,10 @@ namespace {
 const char* const defaultQuestion = "Total Points Scored in Championship Game";
 
 void fillExampleSheet() {
-    const char* teams[] = {"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO", "FOXTROT", "GOLF", "HOTEL"};
-    for (int t = 0; t < 8; ++t) gameEntrants(t / 2 + 1, t % 2 + 1) = teams[t];
-    const char* points[] = {"1", "1", "1", "1", "2", "3", "2", "3", "4", "5", "6"};
-    for (int g = 1; g <= 11; ++g) gameTable(g, pointsColumn) = points[g - 1];
-    gameCount = 11;
-    tieBreakerQuestion = defaultQuestion;
-    bottomLine1 = "FIRST BOTTOM LINE";
-    bottomLine2 = "SECOND BOTTOM LINE";
+    std::string type = printerType;   // the printout's own setting
+    static_cast<StoredPool&>(state) = poolFrom("teams ALPHA BRAVO CHARLIE DELTA ECHO FOXTROT GOLF HOTEL\n"
+                                               "bottom FIRST BOTTOM LINE | SECOND BOTTOM LINE\n");
+    printerType = type;
 }
 
 using PickSheet = Printout;

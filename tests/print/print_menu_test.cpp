@@ -12,17 +12,13 @@
 #include "printer/printer_channel.h"
 
 namespace {
-void fillCup() {
-    poolKind = "2";
-    gameCount = 11;
-    const char* teams[] = {"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO", "FOXTROT", "GOLF", "HOTEL"};
-    for (int t = 0; t < 8; ++t) gameEntrants(t / 2 + 1, t % 2 + 1) = teams[t];
-    for (int g = 1; g <= 11; ++g) {
-        gameTable(g, nameColumn) = "GAME " + std::to_string(g);
-        gameTable(g, pointsColumn) = "1";
-    }
-    tieBreakerQuestion = "Total Points Scored in Championship Game";
-    playerTable(1, nameField) = "ANN";
+// The print menu's pool: eight teams, eleven games of one point each, one player.
+StoredPool cupPool() {
+    return poolFrom("teams ALPHA BRAVO CHARLIE DELTA ECHO FOXTROT GOLF HOTEL\n"
+                    "names GAME 1 | GAME 2 | GAME 3 | GAME 4 | GAME 5 | GAME 6 | GAME 7 | GAME 8 | GAME 9 | "
+                    "GAME 10 | GAME 11\n"
+                    "points 1 1 1 1 1 1 1 1 1 1 1\n"
+                    "player ANN:\n");
 }
 
 // The pool as the file holds it now.
@@ -42,7 +38,7 @@ const Colour whiteOnBlue{15, 1};
 }  // namespace
 
 TEST(PrintMenu, AsksForThePoolThenShowsEveryChoice) {
-    const std::string cup = poolFileOf(fillCup);   // before the session: it starts from a fresh state
+    const std::string cup = poolFileOf(cupPool());   // before the session: it starts from a fresh state
     Session s({{"CUP", cup}});
     s.key('P');
     EXPECT_TRUE(s.shows(9, 13, "WHAT IS THE NAME OF THIS POOL [] ? ")) << s.dump();
@@ -76,13 +72,14 @@ TEST(PrintMenu, AsksForThePoolThenShowsEveryChoice) {
 }
 
 TEST(PrintMenu, StoredPrinterTypeAndCostAreShown) {
-    struct Case { void (*fill)(); const char* typeLine; const char* costLine; const char* pickSheetOn; };
-    for (auto [fill, typeLine, costLine, pickSheetOn] : std::vector<Case>{
-             {[] { fillCup(); printerType = "IBM"; costText = " 2.5"; }, "5) Change Printer Type [IBM]",
-              "6) Change Cost from $  2.50", "\x1bv\x01"},
-             {[] { fillCup(); printerType = "OKI"; costText = "1000"; }, "5) Change Printer Type [EPSON]",
-              "6) Change Cost from $%1000.00", "\x1bw\x01"}}) {
-        Session s({{"CUP", poolFileOf(fill)}});
+    struct Case { const char* type; const char* cost; const char* typeLine; const char* costLine; const char* pickSheetOn; };
+    for (auto [type, cost, typeLine, costLine, pickSheetOn] : std::vector<Case>{
+             {"IBM", " 2.5", "5) Change Printer Type [IBM]", "6) Change Cost from $  2.50", "\x1bv\x01"},
+             {"OKI", "1000", "5) Change Printer Type [EPSON]", "6) Change Cost from $%1000.00", "\x1bw\x01"}}) {
+        StoredPool cup = cupPool();
+        cup.printerType = type;
+        cup.poolText[costSlot] = cost;
+        Session s({{"CUP", poolFileOf(cup)}});
         openPrintMenu(s);
         EXPECT_TRUE(s.shows(11, 37, typeLine)) << s.dump();
         EXPECT_TRUE(s.shows(12, 37, costLine)) << s.dump();
@@ -91,7 +88,7 @@ TEST(PrintMenu, StoredPrinterTypeAndCostAreShown) {
 }
 
 TEST(PrintMenu, FirstCharacterChoosesAPrintoutAndTheWholeAnswerASetting) {
-    const std::string cup = poolFileOf(fillCup);   // before the session: it starts from a fresh state
+    const std::string cup = poolFileOf(cupPool());   // before the session: it starts from a fresh state
     enum Outcome { mainMenu, pickSheet, topLineScreen, standingsToThePrinter };
     struct Case { const char* answer; Outcome outcome; };
     for (auto [answer, outcome] : std::vector<Case>{{"", mainMenu},
@@ -116,7 +113,7 @@ TEST(PrintMenu, FirstCharacterChoosesAPrintoutAndTheWholeAnswerASetting) {
 }
 
 TEST(PrintMenu, PrinterTypeIsSavedOnlyForAnAnswer) {
-    const std::string cup = poolFileOf(fillCup);   // before the session: it starts from a fresh state
+    const std::string cup = poolFileOf(cupPool());   // before the session: it starts from a fresh state
     struct Case { const char* answer; const char* shown; const char* stored; };
     for (auto [answer, shown, stored] : std::vector<Case>{
              {"ibm", "IBM", "IBM"}, {"Epson", "EPSON", "EPSON"}, {"X", "EPSON", "EPSON"}, {"", "EPSON", ""}}) {
@@ -141,9 +138,9 @@ TEST(PrintMenu, EntryCostTakesPositiveNumbersAndAPlainZero) {
              {" 3", "-1", "[$  3.00]", " 3", "$  3.00"},
              {" 3", "free", "[$  3.00]", " 3", "$  3.00"},
              {" 3", "0.0", "[$  3.00]", " 3", "$  3.00"}}) {
-        static std::string storedCost;
-        storedCost = stored;
-        Session s({{"CUP", poolFileOf([] { fillCup(); costText = storedCost; })}});
+        StoredPool cup = cupPool();
+        cup.poolText[costSlot] = stored;
+        Session s({{"CUP", poolFileOf(cup)}});
         openPrintMenu(s);
         s.line("6");
         EXPECT_TRUE(s.shows(9, 13, std::string("ENTER NEW ENTRY COST ") + prompt + " => ? ")) << s.dump();
@@ -154,7 +151,10 @@ TEST(PrintMenu, EntryCostTakesPositiveNumbersAndAPlainZero) {
 }
 
 TEST(PrintMenu, TopAndBottomLinesAreCutDeletedAndSaved) {
-    Session s({{"CUP", poolFileOf([] { fillCup(); bottomLine1 = "OLD ONE"; bottomLine2 = "OLD TWO"; })}});
+    StoredPool cup = cupPool();
+    cup.poolText[bottomLine1Slot] = "OLD ONE";
+    cup.poolText[bottomLine2Slot] = "OLD TWO";
+    Session s({{"CUP", poolFileOf(cup)}});
     openPrintMenu(s);
     s.line("4");
     EXPECT_TRUE(s.shows(20, 5, "TOP LINE => QUINTARO")) << s.dump();
@@ -181,7 +181,7 @@ TEST(PrintMenu, TopAndBottomLinesAreCutDeletedAndSaved) {
 }
 
 TEST(PrintMenu, EnterAtTheTopLineStoresTheProductTitle) {
-    const std::string cup = poolFileOf(fillCup);   // before the session: it starts from a fresh state
+    const std::string cup = poolFileOf(cupPool());   // before the session: it starts from a fresh state
     Session s({{"CUP", cup}});
     openPrintMenu(s);
     s.line("4").line("").line("").line("");
@@ -190,7 +190,9 @@ TEST(PrintMenu, EnterAtTheTopLineStoresTheProductTitle) {
 
 TEST(PrintMenu, PickSheetsCarryTheRunsTopLineUntilChoiceFour) {
     // The pool's stored top line becomes the printed one only when choice 4 is opened.
-    Session s({{"CUP", poolFileOf([] { fillCup(); storedTopLine = "FRIDAY CUP"; })}});
+    StoredPool cup = cupPool();
+    cup.poolText[topLineSlot] = "FRIDAY CUP";
+    Session s({{"CUP", poolFileOf(cup)}});
     openPrintMenu(s);
     s.line("1");
     std::vector<std::string> paper = paperLinesOf(s.file("LPT1"));
@@ -204,7 +206,7 @@ TEST(PrintMenu, PickSheetsCarryTheRunsTopLineUntilChoiceFour) {
 }
 
 TEST(PrintMenu, EnhancedPrintingTogglesAndIsNeverSaved) {
-    const std::string cup = poolFileOf(fillCup);   // before the session: it starts from a fresh state
+    const std::string cup = poolFileOf(cupPool());   // before the session: it starts from a fresh state
     Session s({{"CUP", cup}});
     openPrintMenu(s);
     for (const char* shown : {"ON", "OFF"}) {
@@ -217,7 +219,7 @@ TEST(PrintMenu, EnhancedPrintingTogglesAndIsNeverSaved) {
 }
 
 TEST(PrintMenu, PrinterFaultShowsTheErrorScreenThenTheMainMenu) {
-    const std::string cup = poolFileOf(fillCup);   // before the session: it starts from a fresh state
+    const std::string cup = poolFileOf(cupPool());   // before the session: it starts from a fresh state
     for (const char* choice : {"1", "2"}) {
         Session s({{"CUP", cup}});
         std::filesystem::create_directory(s.folder() / "LPT1");
@@ -262,7 +264,7 @@ struct PrinterTakingOnly {
 }  // namespace
 
 TEST(PrintMenu, APrinterThatWasOffLeavesTheNextPrintoutWhereAFreshOneLands) {
-    const std::string cup = poolFileOf(fillCup);
+    const std::string cup = poolFileOf(cupPool());
     for (const char* choice : {"1", "2"}) {
         Session fresh({{"CUP", cup}});
         openPrintMenu(fresh);
@@ -285,7 +287,7 @@ TEST(PrintMenu, APrinterThatWasOffLeavesTheNextPrintoutWhereAFreshOneLands) {
 }
 
 TEST(PrintMenu, APrinterThatFailsHalfwayLeavesTheColumnWhereItsLastByteWent) {
-    const std::string cup = poolFileOf(fillCup);
+    const std::string cup = poolFileOf(cupPool());
     Session fresh({{"CUP", cup}});
     openPrintMenu(fresh);
     fresh.line("1");
@@ -315,7 +317,9 @@ TEST(PrintMenu, APrinterThatFailsHalfwayLeavesTheColumnWhereItsLastByteWent) {
 }
 
 TEST(PrintMenu, PoolThatCannotBeUsedNeverShowsTheMenu) {
-    const std::string otherKind = poolFileOf([] { fillCup(); poolKind = "1"; });
+    StoredPool otherKindPool = cupPool();
+    otherKindPool.poolText[poolKindSlot] = "1";
+    const std::string otherKind = poolFileOf(otherKindPool);
     Session s({{"SHORT", "2\r\n"}, {"OTHER", otherKind}});
     s.key('P').line("");
     EXPECT_TRUE(s.atMainMenu()) << s.dump();

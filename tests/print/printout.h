@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -19,13 +20,9 @@
 class Printout : public testing::Test {
 protected:
     void SetUp() override {
-        previousDirectory = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "quintaro-print-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        std::filesystem::current_path(directory);
+        folder.reset();   // a test that starts afresh calls SetUp again
+        folder = std::make_unique<ScratchFolder>();
         freshRun();
-        screen = TextScreen{};
         entryCost = 2;
         topLine = "QUINTARO";
         enhancedPrinting = "OFF";
@@ -33,21 +30,16 @@ protected:
     }
 
     void TearDown() override {
-        closePrinterPort();
         freshRun();
-        std::filesystem::current_path(previousDirectory);
-        std::error_code ignored;
-        std::filesystem::remove_all(directory, ignored);
+        folder.reset();
     }
 
     // Everything sent since the last call.
     std::string printed() {
         closePrinterPort();
-        std::ifstream file(directory / "LPT1", std::ios::binary);
-        std::ostringstream bytes;
-        bytes << file.rdbuf();
-        std::filesystem::remove(directory / "LPT1");
-        return bytes.str();
+        std::string bytes = folder->read("LPT1");
+        std::filesystem::remove(folder->path / "LPT1");
+        return bytes;
     }
 
     // The printout as paper lines, with the current control sequences.
@@ -60,5 +52,5 @@ protected:
 
 
 private:
-    std::filesystem::path previousDirectory, directory;
+    std::unique_ptr<ScratchFolder> folder;
 };

@@ -2,19 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/worked_examples.h"
+#include "harness/test_kit.h"
 #include "print/printout.h"
 #include "console/console.h"
 
 namespace {
+// A new pool's eleven games, their default names and points; the printout's settings stay.
 void fillDefaultGames() {
-    const char* names[] = {"GAME #1", "GAME #2", "GAME #3", "GAME #4", "CONS #1", "GAME #5",
-                           "CONS #2", "GAME #6", "CONS CHAMP", "3rd PLACE", "CHAMPIONSHIP"};
-    const char* points[] = {"1", "1", "1", "1", "2", "3", "2", "3", "4", "5", "6"};
-    for (int g = 1; g <= 11; ++g) {
-        gameTable(g, nameColumn) = names[g - 1];
-        gameTable(g, pointsColumn) = points[g - 1];
-    }
-    gameCount = 11;
+    std::string type = printerType;
+    static_cast<StoredPool&>(state) = poolFrom("");
+    printerType = type;
 }
 
 void enterPlayer(int slot, const std::string& name, std::vector<std::string> picks, const std::string& guess) {
