@@ -34,13 +34,17 @@ bool wholeNumber(const std::string& text, int& value) {
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 std::string journalFile(const std::string& poolFile) { return poolFile + ".entries"; }
 
 std::string journalLine(const JournalRecord& record) {
-    std::vector<std::string> fields = {utcStamp(record.at), record.event, record.name, std::to_string(record.change),
-                                       record.slot ? std::to_string(record.slot) : std::string(), record.guess};
+    std::vector<std::string> fields = {utcStamp(record.at),
+                                       record.event,
+                                       record.name,
+                                       std::to_string(record.change),
+                                       record.slot ? std::to_string(record.slot) : std::string(),
+                                       record.guess};
     fields.insert(fields.end(), record.picks.begin(), record.picks.end());
     fields.push_back(record.reason);
     std::string line;
@@ -69,7 +73,8 @@ JournalRead readJournalText(std::string_view text) {
         const auto& f = row.fields;
         bool good = f.size() == fieldsPerRecord && parseUtcStamp(f[0], record.at) &&
                     (f[1] == "saved" || f[1] == "applied" || f[1] == "refused") && !f[2].empty() &&
-                    wholeNumber(f[3], record.change) && record.change > 0 && (f[4].empty() || wholeNumber(f[4], record.slot));
+                    wholeNumber(f[3], record.change) && record.change > 0 &&
+                    (f[4].empty() || wholeNumber(f[4], record.slot));
         for (const std::string& field : f) good = good && isUtf8(field);
         if (!good) {
             read.damagedLines.push_back(row.line);
@@ -78,7 +83,8 @@ JournalRead readJournalText(std::string_view text) {
         record.event = f[1];
         record.name = f[2];
         record.guess = f[5];
-        for (int g = 0; g < bracketGames; ++g) record.picks[static_cast<std::size_t>(g)] = f[static_cast<std::size_t>(6 + g)];
+        for (int g = 0; g < bracketGames; ++g)
+            record.picks[static_cast<std::size_t>(g)] = f[static_cast<std::size_t>(6 + g)];
         record.reason = f[fieldsPerRecord - 1];
         read.records.push_back(std::move(record));
     }

@@ -15,21 +15,21 @@
 #include "model/bracket_table.h"
 
 struct JournalRecord {
-    std::int64_t at = 0;      // seconds since 1970 UTC
-    std::string event;        // "saved", "applied" or "refused"
-    std::string name;         // the invited player's name (UTF-8)
-    int change = 0;           // the player's saves counted from 1
-    int slot = 0;             // applied: the player's slot in the pool file
-    std::string guess;        // saved: the tie-breaker guess (UTF-8)
+    std::int64_t at = 0;                           // seconds since 1970 UTC
+    std::string event;                             // "saved", "applied" or "refused"
+    std::string name;                              // the invited player's name (UTF-8)
+    int change = 0;                                // the player's saves counted from 1
+    int slot = 0;                                  // applied: the player's slot in the pool file
+    std::string guess;                             // saved: the tie-breaker guess (UTF-8)
     std::array<std::string, bracketGames> picks;   // saved: team names (UTF-8), game 1 first
-    std::string reason;       // refused: why the pool file did not take it
+    std::string reason;                            // refused: why the pool file did not take it
 };
 
 struct JournalRead {
-    int error = 0;                     // 0, or the error number of the read
+    int error = 0;   // 0, or the error number of the read
     std::vector<JournalRecord> records;
-    int tornLine = 0;                  // the line number of a last line without its end, or 0
-    std::vector<int> damagedLines;     // whole lines that are no record, ignored
+    int tornLine = 0;                // the line number of a last line without its end, or 0
+    std::vector<int> damagedLines;   // whole lines that are no record, ignored
 };
 
 // NAME.entries beside the pool file.
@@ -46,10 +46,10 @@ int syncJournal(const std::string& file);
 
 // What the journal says of one player.
 struct PlayerJournal {
-    JournalRecord lastSave;      // change 0: never saved
-    int appliedChange = 0;       // the last change the pool file took
+    JournalRecord lastSave;   // change 0: never saved
+    int appliedChange = 0;    // the last change the pool file took
     int appliedSlot = 0;
-    int refusedChange = 0;       // the last change refused, with the reason
+    int refusedChange = 0;   // the last change refused, with the reason
     std::string refusal;
     bool waiting() const { return lastSave.change > appliedChange; }
 };

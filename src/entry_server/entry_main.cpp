@@ -81,7 +81,8 @@ static std::string lowerCase(std::string text) {
 static void reportJournalFaults(const EntrySite& site) {
     const std::string file = printable(journalFile(site.poolFile));
     if (site.journalFaults.tornLine)
-        std::fprintf(stderr, "%s: %s: line %d was cut short (the machine stopped while it was written); it is ignored\n", tool,
+        std::fprintf(stderr,
+                     "%s: %s: line %d was cut short (the machine stopped while it was written); it is ignored\n", tool,
                      file.c_str(), site.journalFaults.tornLine);
     for (int line : site.journalFaults.damagedLines)
         std::fprintf(stderr, "%s: %s: line %d is not an entry; it is ignored\n", tool, file.c_str(), line);
@@ -104,7 +105,8 @@ static int invite(const std::string& poolFile, const std::string& csvFile, const
     auto at = [&](int line) { return printable(csvFile) + ":" + std::to_string(line) + ": "; };
     CsvTable table = readCsv(csv);
     if (!table.fault.empty()) errors.push_back(at(table.faultLine) + table.fault);
-    else if (table.records.empty()) errors.push_back(printable(csvFile) + ": empty: the first line must name the columns");
+    else if (table.records.empty())
+        errors.push_back(printable(csvFile) + ": empty: the first line must name the columns");
     int nameAt = -1, emailAt = -1;
     if (errors.empty()) {
         const CsvRecord& header = table.records[0];
@@ -151,7 +153,8 @@ static int invite(const std::string& poolFile, const std::string& csvFile, const
         const CsvRecord& record = table.records[r];
         auto cell = [&](int column) {
             return column >= 0 && static_cast<std::size_t>(column) < record.fields.size()
-                       ? trimmed(record.fields[static_cast<std::size_t>(column)]) : std::string();
+                       ? trimmed(record.fields[static_cast<std::size_t>(column)])
+                       : std::string();
         };
         Invitee invitee{cell(nameAt), cell(emailAt)};
         if (invitee.name.empty() && invitee.email.empty()) continue;
@@ -161,8 +164,8 @@ static int invite(const std::string& poolFile, const std::string& csvFile, const
             continue;
         }
         if (!utf8ToCp437(invitee.name, cp437, why) || cp437.find('"') != std::string::npos) {
-            errors.push_back(at(record.line) + "name \"" + printable(invitee.name) + "\": " +
-                             (why.empty() ? "a pool file cannot hold a double quote" : why));
+            errors.push_back(at(record.line) + "name \"" + printable(invitee.name) +
+                             "\": " + (why.empty() ? "a pool file cannot hold a double quote" : why));
             continue;
         }
         bool emailAllowed = isUtf8(invitee.email);
@@ -176,8 +179,8 @@ static int invite(const std::string& poolFile, const std::string& csvFile, const
             std::string other, ignored;
             utf8ToCp437(invitees[k].name, other, ignored);
             if (sameName(other, cp437)) {
-                errors.push_back(at(record.line) + "name \"" + printable(invitee.name) + "\": the same player as on line " +
-                                 std::to_string(lines[k]));
+                errors.push_back(at(record.line) + "name \"" + printable(invitee.name) +
+                                 "\": the same player as on line " + std::to_string(lines[k]));
                 twice = true;
             }
         }
@@ -196,26 +199,30 @@ static int invite(const std::string& poolFile, const std::string& csvFile, const
     }
     const int free = freeSlots(pool);
     if (needSlots > free)
-        errors.push_back(printable(poolFile) + ": the pool has room for " + std::to_string(free) + " more players, and " +
-                         std::to_string(needSlots) + " invited players are not in it yet");
+        errors.push_back(printable(poolFile) + ": the pool has room for " + std::to_string(free) +
+                         " more players, and " + std::to_string(needSlots) + " invited players are not in it yet");
     if (!errors.empty()) {
         for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());
-        return refused(poolFile, "nobody was invited (" + std::to_string(errors.size()) + (errors.size() == 1 ? " error)" : " errors)"));
+        return refused(poolFile, "nobody was invited (" + std::to_string(errors.size()) +
+                                     (errors.size() == 1 ? " error)" : " errors)"));
     }
 
     std::string links = csvField("name") + "," + csvField("email") + "," + csvField("link") + "\r\n";
     for (const Invitee& invitee : invitees) {
         std::string token = newEntryToken();
         settings.invitations.push_back({sha256Hex(token), invitee.email, invitee.name});
-        links += csvField(invitee.name) + "," + csvField(invitee.email) + "," + csvField(entryLink(settings.baseUrl, token)) + "\r\n";
+        links += csvField(invitee.name) + "," + csvField(invitee.email) + "," +
+                 csvField(entryLink(settings.baseUrl, token)) + "\r\n";
     }
     PoolSettings file;
     if (!readPoolSettings(poolFile, file, problem)) return refused(poolSettingsFile(poolFile), problem);
     putEntrySettings(settings, file);
     if (!writeSettings(poolFile, file, problem)) return refused(poolFile, problem);
     unlockPool();
-    if (!writeToStandardOutput(links)) return refused("<stdout>", "the links could not be written; 'reissue' makes new ones");
-    std::fprintf(stderr, "%s: %zu invited; entries close %s\n", tool, invitees.size(), deadlineInWords(settings.deadline).c_str());
+    if (!writeToStandardOutput(links))
+        return refused("<stdout>", "the links could not be written; 'reissue' makes new ones");
+    std::fprintf(stderr, "%s: %zu invited; entries close %s\n", tool, invitees.size(),
+                 deadlineInWords(settings.deadline).c_str());
     return 0;
 }
 
@@ -242,7 +249,8 @@ static int reissue(const std::string& poolFile, const std::string& name) {
     unlockPool();
     return writeToStandardOutput("name,email,link\r\n" + csvField(found->name) + "," + csvField(found->email) + "," +
                                  csvField(entryLink(settings.baseUrl, token)) + "\r\n")
-               ? 0 : 1;
+               ? 0
+               : 1;
 }
 
 // --- status, apply, export --------------------------------------------------------------------
@@ -283,17 +291,20 @@ static int status(EntrySite& site, bool asCsv) {
         waiting += state == "waiting";
         notYet += state == "not yet";
         auto found = site.journal.find(invitation.name);
-        const JournalRecord* saved = found != site.journal.end() && found->second.lastSave.change > 0 ? &found->second.lastSave : nullptr;
+        const JournalRecord* saved =
+            found != site.journal.end() && found->second.lastSave.change > 0 ? &found->second.lastSave : nullptr;
         if (asCsv) {
             out += csvField(invitation.name) + "," + csvField(invitation.email) + "," + csvField(state) + "," +
                    (saved ? utcStamp(saved->at) : "") + "," + (saved ? std::to_string(saved->change) : "") + "," +
                    csvField(reason) + "\r\n";
             continue;
         }
-        lines += "  " + state + std::string(state.size() < 16 ? 16 - state.size() : 1, ' ') + printable(invitation.name) +
+        lines += "  " + state + std::string(state.size() < 16 ? 16 - state.size() : 1, ' ') +
+                 printable(invitation.name) +
                  (invitation.email.empty() ? "" : " <" + printable(invitation.email) + ">");
-        if (saved) lines += ", saved " + dateAndTimeInWords(saved->at, site.settings.deadline.offsetMinutes, true) +
-                            " (change " + std::to_string(saved->change) + ")";
+        if (saved)
+            lines += ", saved " + dateAndTimeInWords(saved->at, site.settings.deadline.offsetMinutes, true) +
+                     " (change " + std::to_string(saved->change) + ")";
         if (!reason.empty()) lines += ": " + printable(reason);
         lines += "\n";
     }
@@ -313,7 +324,8 @@ static int apply(EntrySite& site) {
     for (const std::string& line : site.log) std::fprintf(stderr, "%s: %s\n", tool, line.c_str());
     int left = entriesWaiting(site);
     writeToStandardOutput(std::to_string(taken) + (taken == 1 ? " entry" : " entries") + " taken into the pool file" +
-                          (left ? ", " + std::to_string(left) + " still waiting: " + site.waitReason : std::string()) + "\n");
+                          (left ? ", " + std::to_string(left) + " still waiting: " + site.waitReason : std::string()) +
+                          "\n");
     return left > 0 && waiting > 0 ? 1 : 0;
 }
 
@@ -355,16 +367,26 @@ int main(int argc, char** argv) {
         int choice = getopt_long(argc, argv, "h", longOptions, nullptr);
         if (choice == -1) break;
         switch (choice) {
-        case deadlineOption: deadline = optarg; if (deadline.empty()) return wrongUsage("--deadline needs a time"); break;
-        case baseUrlOption: baseUrl = optarg; if (baseUrl.empty()) return wrongUsage("--base-url needs an address"); break;
-        case listenOption: listen = optarg; listenGiven = true; break;
+        case deadlineOption:
+            deadline = optarg;
+            if (deadline.empty()) return wrongUsage("--deadline needs a time");
+            break;
+        case baseUrlOption:
+            baseUrl = optarg;
+            if (baseUrl.empty()) return wrongUsage("--base-url needs an address");
+            break;
+        case listenOption:
+            listen = optarg;
+            listenGiven = true;
+            break;
         case csvOption: asCsv = true; break;
         case 'h': return writeToStandardOutput(std::string(synopsis) + help) ? 0 : 1;
         case versionOption: return writeToStandardOutput(std::string(tool) + " " QUINTARO_VERSION "\n") ? 0 : 1;
         case ':': return wrongUsage(std::string("option '") + argv[optind - 1] + "' needs a value");
         default: {
             std::string text = wrongOptionText(optopt, argv[optind - 1], "h");
-            if (optopt >= deadlineOption && optopt <= listenOption) text = std::string("option '") + argv[optind - 1] + "' needs a value";
+            if (optopt >= deadlineOption && optopt <= listenOption)
+                text = std::string("option '") + argv[optind - 1] + "' needs a value";
             return wrongUsage(text);
         }
         }
@@ -382,7 +404,8 @@ int main(int argc, char** argv) {
         return wrongUsage(command == "invite"    ? "invite takes the pool file and the CSV file of names"
                           : command == "reissue" ? "reissue takes the pool file and the player's name"
                                                  : command + " takes only the pool file");
-    if ((!deadline.empty() || !baseUrl.empty()) && command != "invite") return wrongUsage("--deadline and --base-url are for invite");
+    if ((!deadline.empty() || !baseUrl.empty()) && command != "invite")
+        return wrongUsage("--deadline and --base-url are for invite");
     if (listenGiven && command != "serve") return wrongUsage("--listen is for serve");
     if (asCsv && command != "status") return wrongUsage("--csv is for status");
     const std::string poolFile = words[0];
@@ -393,7 +416,8 @@ int main(int argc, char** argv) {
     EntrySite site;
     std::string problem;
     if (!openEntrySite(site, poolFile, problem)) return refused(poolFile, problem);
-    if (!site.poolProblem.empty() && command != "status" && command != "export") return refused(poolFile, site.poolProblem);
+    if (!site.poolProblem.empty() && command != "status" && command != "export")
+        return refused(poolFile, site.poolProblem);
     closeAtDeadline(site, std::time(nullptr));
     site.log.clear();
     if (command == "status") return status(site, asCsv);

@@ -4,10 +4,10 @@
 #include <tuple>
 
 #include "model/number_text.h"
-#include "platform/cp437.h"
 #include "model/pool_rules.h"
 #include "outlook/outlook.h"
 #include "outlook/outlook_html.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ const std::string& standingsStyle() {
         StoredPool empty;
         std::string page = outlookHtml(empty, PoolOutlook{}, "");
         std::size_t start = page.find("<style>"), end = page.find("</style>");
-        return start == std::string::npos || end == std::string::npos ? std::string() : page.substr(start + 7, end - start - 7);
+        return start == std::string::npos || end == std::string::npos ? std::string()
+                                                                      : page.substr(start + 7, end - start - 7);
     }();
     return style;
 }
@@ -58,11 +59,12 @@ std::string pageStyle() { return standingsStyle() + entryStyle; }
 Page document(const std::string& title, const std::string& body) {
     Page page;
     page.styles.push_back(pageStyle());
-    page.html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                "<meta name=\"referrer\" content=\"no-referrer\">\n<title>" +
-                title + "</title>\n<style>" + page.styles[0] + "</style>\n</head>\n<body>\n<main class=\"entry\">\n" + body +
-                "</main>\n</body>\n</html>\n";
+    page.html =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        "<meta name=\"referrer\" content=\"no-referrer\">\n<title>" +
+        title + "</title>\n<style>" + page.styles[0] + "</style>\n</head>\n<body>\n<main class=\"entry\">\n" + body +
+        "</main>\n</body>\n</html>\n";
     return page;
 }
 
@@ -96,17 +98,21 @@ std::string headHtml(const PageHead& head) {
     std::string top = head.topLine.empty() ? head.poolName : head.topLine;
     return "<header>\n<p class=\"topline\">" + htmlText(top) + "</p>\n<h1>" + htmlText(head.poolName) +
            ": your picks</h1>\n<p class=\"who\">For <strong>" + escapedUtf8(head.playerName) +
-           "</strong></p>\n<p class=\"deadline\">Entries close " + deadlineInWords(head.deadline) + ".</p>\n</header>\n";
+           "</strong></p>\n<p class=\"deadline\">Entries close " + deadlineInWords(head.deadline) +
+           ".</p>\n</header>\n";
 }
 
-std::string titleOf(const PageHead& head, const std::string& what) { return htmlText(head.poolName) + " \u2013 " + what; }
+std::string titleOf(const PageHead& head, const std::string& what) {
+    return htmlText(head.poolName) + " \u2013 " + what;
+}
 
 std::string hidden(const std::string& name, const std::string& utf8Value) {
     return "<input type=\"hidden\" name=\"" + name + "\" value=\"" + escapedUtf8(utf8Value) + "\">\n";
 }
 
 // The entry as hidden fields, but for the games (and the guess) the form asks itself.
-std::string hiddenFields(const std::vector<GameChoice>& choices, const EntryPicks& entry, int exceptStep, bool guessAsked) {
+std::string hiddenFields(const std::vector<GameChoice>& choices, const EntryPicks& entry, int exceptStep,
+                         bool guessAsked) {
     std::string out;
     for (const GameChoice& choice : choices)
         if (stepOf(choice.game) != exceptStep && !choice.pick.empty())
@@ -115,7 +121,7 @@ std::string hiddenFields(const std::vector<GameChoice>& choices, const EntryPick
     return out;
 }
 
-}  // namespace
+}   // namespace
 
 // --- The rules of the pages -------------------------------------------------------------------
 
@@ -149,7 +155,8 @@ std::vector<GameChoice> choicesFor(const StoredPool& pool, const EntryPicks& ent
         GameChoice choice;
         choice.game = g;
         std::tie(choice.a, choice.b) = candidatesFor(scratch, losers, g, source);
-        const std::string wanted = static_cast<std::size_t>(g) <= entry.picks.size() ? entry.picks[static_cast<std::size_t>(g - 1)] : "";
+        const std::string wanted =
+            static_cast<std::size_t>(g) <= entry.picks.size() ? entry.picks[static_cast<std::size_t>(g - 1)] : "";
         if (!wanted.empty() && (wanted == choice.a || wanted == choice.b)) choice.pick = wanted;
         resultOf(scratch, g, source) = choice.pick;
         updateGameLosers(scratch, losers, g, source);
@@ -191,18 +198,21 @@ std::string bracketFigure(const StoredPool& pool, const std::vector<GameChoice>&
     std::size_t start = page.find("<div class=\"bracket\">");
     std::size_t end = page.find("</svg>", start);
     if (start == std::string::npos || end == std::string::npos) return "";
-    return page.substr(start, end + 6 - start) + "\n</div>\n<p class=\"scrollhint\">The bracket scrolls sideways.</p>\n";
+    return page.substr(start, end + 6 - start) +
+           "\n</div>\n<p class=\"scrollhint\">The bracket scrolls sideways.</p>\n";
 }
 
 std::string picksTable(const StoredPool& pool, const std::vector<GameChoice>& choices, const std::string& guess) {
-    std::string out = "<div class=\"scroll\">\n<table class=\"mine\">\n<thead><tr><th scope=\"col\">Game</th>"
-                      "<th scope=\"col\">Your pick</th></tr></thead>\n<tbody>\n";
+    std::string out =
+        "<div class=\"scroll\">\n<table class=\"mine\">\n<thead><tr><th scope=\"col\">Game</th>"
+        "<th scope=\"col\">Your pick</th></tr></thead>\n<tbody>\n";
     for (const GameChoice& choice : choices)
-        out += "<tr><th scope=\"row\">" + gameName(pool, choice.game) + " <span class=\"off\">" + pointsText(pool, choice.game) +
-               "</span></th><td>" + (choice.pick.empty() ? std::string("no pick") : htmlText(choice.pick)) + "</td></tr>\n";
+        out += "<tr><th scope=\"row\">" + gameName(pool, choice.game) + " <span class=\"off\">" +
+               pointsText(pool, choice.game) + "</span></th><td>" +
+               (choice.pick.empty() ? std::string("no pick") : htmlText(choice.pick)) + "</td></tr>\n";
     const std::string& question = pool.poolText[questionSlot];
-    out += "<tr><th scope=\"row\">" + (question.empty() ? std::string("Tie-breaker") : htmlText(question)) + "</th><td>" +
-           (guess.empty() ? std::string("no guess") : escapedUtf8(guess)) + "</td></tr>\n";
+    out += "<tr><th scope=\"row\">" + (question.empty() ? std::string("Tie-breaker") : htmlText(question)) +
+           "</th><td>" + (guess.empty() ? std::string("no guess") : escapedUtf8(guess)) + "</td></tr>\n";
     return out + "</tbody>\n</table>\n</div>\n";
 }
 
@@ -218,9 +228,10 @@ std::string notice(const std::string& text) {
 
 const char* const stepNames[] = {"", "the first round", "the second round", "the last games"};
 
-}  // namespace
+}   // namespace
 
-Page stepPage(const StoredPool& pool, const PageHead& head, const EntryPicks& entry, int step, const std::string& noticeText) {
+Page stepPage(const StoredPool& pool, const PageHead& head, const EntryPicks& entry, int step,
+              const std::string& noticeText) {
     const int steps = stepsOf(pool);
     const std::vector<GameChoice> choices = choicesFor(pool, entry);
     const bool last = step == steps;
@@ -238,9 +249,9 @@ Page stepPage(const StoredPool& pool, const PageHead& head, const EntryPicks& en
         for (const std::string* team : {&choice.a, &choice.b}) {
             if (team->empty() || (team == &choice.b && choice.b == choice.a)) continue;
             const std::string id = field + (team == &choice.a ? "-a" : "-b");
-            body += "<label class=\"choice\" for=\"" + id + "\"><input type=\"radio\" id=\"" + id + "\" name=\"" + field +
-                    "\" value=\"" + htmlText(*team) + "\" required" + (choice.pick == *team ? " checked" : "") + "> " +
-                    htmlText(*team) + "</label>\n";
+            body += "<label class=\"choice\" for=\"" + id + "\"><input type=\"radio\" id=\"" + id + "\" name=\"" +
+                    field + "\" value=\"" + htmlText(*team) + "\" required" + (choice.pick == *team ? " checked" : "") +
+                    "> " + htmlText(*team) + "</label>\n";
             ++offered;
         }
         if (offered == 0) body += "<p class=\"noteams\">No teams to pick from in this pool.</p>\n";
@@ -251,7 +262,8 @@ Page stepPage(const StoredPool& pool, const PageHead& head, const EntryPicks& en
         body += "<fieldset class=\"game\">\n<legend>Tie-breaker</legend>\n<label class=\"guess\" for=\"guess\">" +
                 (question.empty() ? std::string("Your guess") : htmlText(question)) +
                 "</label>\n<input class=\"guess\" type=\"number\" id=\"guess\" name=\"guess\" min=\"1\" step=\"any\" "
-                "required value=\"" + escapedUtf8(entry.guess) + "\">\n</fieldset>\n";
+                "required value=\"" +
+                escapedUtf8(entry.guess) + "\">\n</fieldset>\n";
     }
     body += "<div class=\"buttons\">\n<button type=\"submit\">" + std::string(last ? "Review" : "Next") + "</button>\n";
     if (step > 1)
@@ -268,19 +280,21 @@ Page reviewPage(const StoredPool& pool, const PageHead& head, const EntryPicks& 
     body += "<p class=\"steps\">Step " + std::to_string(steps + 1) + " of " + std::to_string(steps + 1) +
             ": your bracket</p>\n<p>Nothing is saved until you press Save.</p>\n";
     body += bracketFigure(pool, choices) + picksTable(pool, choices, entry.guess);
-    body += "<div class=\"buttons\">\n<form method=\"post\" action=\"save\">\n" + hiddenFields(choices, entry, 0, false) +
-            "<button type=\"submit\">Save</button>\n</form>\n" + changeButton(choices, entry, "Change", "second") + "</div>\n";
+    body += "<div class=\"buttons\">\n<form method=\"post\" action=\"save\">\n" +
+            hiddenFields(choices, entry, 0, false) + "<button type=\"submit\">Save</button>\n</form>\n" +
+            changeButton(choices, entry, "Change", "second") + "</div>\n";
     return document(titleOf(head, "review"), body);
 }
 
 Page homePage(const StoredPool& pool, const PageHead& head, const EntryPicks* saved, int change, std::int64_t savedAt) {
     std::string body = headHtml(head);
     if (!saved) {
-        body += "<p>You have not entered your picks yet. They are asked one round at a time, each game offering only "
-                "the teams your earlier picks allow; then you see your whole bracket and save it. You can change it as "
-                "often as you like until the entries close.</p>\n";
-        body += "<div class=\"buttons\">\n" + changeButton(choicesFor(pool, EntryPicks{}), EntryPicks{}, "Enter your picks", "") +
-                "</div>\n";
+        body +=
+            "<p>You have not entered your picks yet. They are asked one round at a time, each game offering only "
+            "the teams your earlier picks allow; then you see your whole bracket and save it. You can change it as "
+            "often as you like until the entries close.</p>\n";
+        body += "<div class=\"buttons\">\n" +
+                changeButton(choicesFor(pool, EntryPicks{}), EntryPicks{}, "Enter your picks", "") + "</div>\n";
         return document(titleOf(head, "your picks"), body);
     }
     const std::vector<GameChoice> choices = choicesFor(pool, *saved);
@@ -291,14 +305,16 @@ Page homePage(const StoredPool& pool, const PageHead& head, const EntryPicks* sa
     return document(titleOf(head, "your picks"), body);
 }
 
-Page receiptPage(const StoredPool& pool, const PageHead& head, const EntryPicks& saved, int change, std::int64_t savedAt,
-                 bool inPoolFile) {
+Page receiptPage(const StoredPool& pool, const PageHead& head, const EntryPicks& saved, int change,
+                 std::int64_t savedAt, bool inPoolFile) {
     const std::vector<GameChoice> choices = choicesFor(pool, saved);
     std::string body = headHtml(head);
-    body += "<p class=\"receipt\" role=\"status\">Saved at " + clockTime(savedAt, head.deadline.offsetMinutes) + ", change " +
-            std::to_string(change) + "; you can change your picks until " + deadlineInWords(head.deadline) + ".</p>\n";
+    body += "<p class=\"receipt\" role=\"status\">Saved at " + clockTime(savedAt, head.deadline.offsetMinutes) +
+            ", change " + std::to_string(change) + "; you can change your picks until " +
+            deadlineInWords(head.deadline) + ".</p>\n";
     body += std::string("<p>") +
-            (inPoolFile ? "Your picks are in the pool." : "Your picks are saved and reach the pool as soon as the organiser's program lets them in.") +
+            (inPoolFile ? "Your picks are in the pool."
+                        : "Your picks are saved and reach the pool as soon as the organiser's program lets them in.") +
             "</p>\n";
     body += bracketFigure(pool, choices) + picksTable(pool, choices, saved.guess);
     body += "<div class=\"buttons\">\n" + changeButton(choices, saved, "Change your picks", "second") + "</div>\n";

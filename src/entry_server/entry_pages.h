@@ -45,13 +45,14 @@ struct Page {
 };
 
 // Step k of the bracket; notice is shown above it (plain text, escaped here).
-Page stepPage(const StoredPool& pool, const PageHead& head, const EntryPicks& entry, int step, const std::string& notice);
+Page stepPage(const StoredPool& pool, const PageHead& head, const EntryPicks& entry, int step,
+              const std::string& notice);
 Page reviewPage(const StoredPool& pool, const PageHead& head, const EntryPicks& entry);
 // The link's own page: the saved picks ready to change, or the start when none are saved.
 Page homePage(const StoredPool& pool, const PageHead& head, const EntryPicks* saved, int change, std::int64_t savedAt);
 // The answer to Save.
-Page receiptPage(const StoredPool& pool, const PageHead& head, const EntryPicks& saved, int change, std::int64_t savedAt,
-                 bool inPoolFile);
+Page receiptPage(const StoredPool& pool, const PageHead& head, const EntryPicks& saved, int change,
+                 std::int64_t savedAt, bool inPoolFile);
 // After the deadline: the saved picks, read-only, beside a link to the standings. rejected: a
 // save came too late.
 Page closedPage(const StoredPool& pool, const PageHead& head, const EntryPicks* saved, bool rejected);

@@ -45,7 +45,7 @@ void readJournalOf(EntrySite& site) {
     site.journal = playersInJournal(read.records);
 }
 
-}  // namespace
+}   // namespace
 
 bool openEntrySite(EntrySite& site, const std::string& poolFile, std::string& problem) {
     site.poolFile = poolFile;
@@ -101,7 +101,7 @@ EntryPicks picksOfRecord(const JournalRecord& record) {
     return entry;
 }
 
-}  // namespace
+}   // namespace
 
 int syncSaves(EntrySite& site) {
     if (!site.savesUnsynced) return 0;
@@ -139,7 +139,8 @@ int applyWaitingEntries(EntrySite& site, std::int64_t now) {
     std::string reason = applied.lockHeld ? "the pool is being changed at another terminal" : applied.problem;
     if (!reason.empty()) {
         if (reason != site.waitReason)
-            site.log.push_back(std::to_string(entries.size()) + (entries.size() == 1 ? " entry waits" : " entries wait") +
+            site.log.push_back(std::to_string(entries.size()) +
+                               (entries.size() == 1 ? " entry waits" : " entries wait") +
                                " for the pool file: " + reason);
         site.waitReason = reason;
         return 0;
@@ -157,8 +158,8 @@ int applyWaitingEntries(EntrySite& site, std::int64_t now) {
             record.event = "applied";
             record.slot = applied.entries[i].slot;
             ++taken;
-            site.log.push_back("applied: " + printable(names[i]) + " (change " + std::to_string(record.change) + ", slot " +
-                               std::to_string(record.slot) + ")");
+            site.log.push_back("applied: " + printable(names[i]) + " (change " + std::to_string(record.change) +
+                               ", slot " + std::to_string(record.slot) + ")");
         } else {
             refused = applied.entries[i].refusal;
             if (player.refusedChange == record.change && player.refusal == refused) continue;   // said already
@@ -214,8 +215,9 @@ HttpResponse withPage(int status, const Page& page) {
     }
     response.headers = {
         {"Content-Type", "text/html; charset=utf-8"},
-        {"Content-Security-Policy", "default-src 'none'; style-src" + (styles.empty() ? std::string(" 'none'") : styles) +
-                                        "; img-src 'none'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'"},
+        {"Content-Security-Policy",
+         "default-src 'none'; style-src" + (styles.empty() ? std::string(" 'none'") : styles) +
+             "; img-src 'none'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'"},
         {"X-Content-Type-Options", "nosniff"},
         {"X-Frame-Options", "DENY"},
         {"Referrer-Policy", "no-referrer"},
@@ -226,8 +228,9 @@ HttpResponse withPage(int status, const Page& page) {
 }
 
 HttpResponse notFound() {
-    return withPage(404, messagePage("Not found", "There is no page at this address. If it came with an invitation, "
-                                                  "the link may have been replaced: ask the organiser for a new one."));
+    return withPage(404, messagePage("Not found",
+                                     "There is no page at this address. If it came with an invitation, "
+                                     "the link may have been replaced: ask the organiser for a new one."));
 }
 
 HttpResponse refusedRequest(int status, const std::string& title, const std::string& text) {
@@ -237,8 +240,10 @@ HttpResponse refusedRequest(int status, const std::string& title, const std::str
 HttpResponse redirectTo(int status, const std::string& location) {
     // The browser follows the address at once: a page of a line, without the style.
     Page page;
-    page.html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Moved</title>\n</head>\n"
-                "<body>\n<p><a href=\"" + location + "\">Go on</a></p>\n</body>\n</html>\n";
+    page.html =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Moved</title>\n</head>\n"
+        "<body>\n<p><a href=\"" +
+        location + "\">Go on</a></p>\n</body>\n</html>\n";
     HttpResponse response = withPage(status, page);
     response.headers.push_back({"Location", location});
     return response;
@@ -252,7 +257,8 @@ HttpResponse methodNotAllowed(const std::string& allowed) {
 
 EntryPicks picksOfForm(const StoredPool& pool, const FormFields& form) {
     EntryPicks entry;
-    for (int g = 1; g <= gamesInBracket(pool); ++g) entry.picks.push_back(inCp437(trimmed(form.value("pick_" + std::to_string(g)))));
+    for (int g = 1; g <= gamesInBracket(pool); ++g)
+        entry.picks.push_back(inCp437(trimmed(form.value("pick_" + std::to_string(g)))));
     entry.guess = trimmed(form.value("guess"));
     return entry;
 }
@@ -290,7 +296,8 @@ const JournalRecord* lastSaveOf(const EntrySite& site, const Invitation& invitat
 bool picksInPool(const EntrySite& site, const Invitation& invitation, EntryPicks& entry) {
     const std::string name = inCp437(invitation.name);
     for (int p = 1; p <= maxPlayers; ++p) {
-        if (site.pool.playerTable(p, nameField).empty() || !sameName(site.pool.playerTable(p, nameField), name)) continue;
+        if (site.pool.playerTable(p, nameField).empty() || !sameName(site.pool.playerTable(p, nameField), name))
+            continue;
         entry = EntryPicks{};
         bool any = false;
         for (int g = 1; g <= gamesInBracket(site.pool); ++g) {
@@ -305,7 +312,8 @@ bool picksInPool(const EntrySite& site, const Invitation& invitation, EntryPicks
 
 HttpResponse save(EntrySite& site, const Invitation& invitation, const HttpRequest& request, std::int64_t now) {
     if (!sentFromOurPages(site, request))
-        return refusedRequest(403, "Refused", "This form was sent from another site. Open your personal link and save from there.");
+        return refusedRequest(403, "Refused",
+                              "This form was sent from another site. Open your personal link and save from there.");
     if (!isFormBody(request))
         return refusedRequest(415, "Refused", "The form must be sent as application/x-www-form-urlencoded.");
     if (request.bodyTooLarge) return refusedRequest(413, "Too large", "The form is larger than any entry can be.");
@@ -322,8 +330,10 @@ HttpResponse save(EntrySite& site, const Invitation& invitation, const HttpReque
     for (const GameChoice& choice : choices)
         allowed = allowed && choice.pick == entry.picks[static_cast<std::size_t>(choice.game - 1)];
     if (!allowed)
-        return withPage(400, stepPage(site.pool, headOf(site, invitation), entry, 1,
-                                      "Not saved: every game needs a pick the bracket allows, and the tie-breaker a number above 0."));
+        return withPage(
+            400,
+            stepPage(site.pool, headOf(site, invitation), entry, 1,
+                     "Not saved: every game needs a pick the bracket allows, and the tie-breaker a number above 0."));
 
     JournalRecord record;
     record.at = now;
@@ -331,10 +341,12 @@ HttpResponse save(EntrySite& site, const Invitation& invitation, const HttpReque
     record.name = invitation.name;
     record.change = before ? before->change + 1 : 1;
     record.guess = entry.guess;
-    for (const GameChoice& choice : choices) record.picks[static_cast<std::size_t>(choice.game - 1)] = cp437ToUtf8(choice.pick);
+    for (const GameChoice& choice : choices)
+        record.picks[static_cast<std::size_t>(choice.game - 1)] = cp437ToUtf8(choice.pick);
     if (int error = appendJournal(journalFile(site.poolFile), {record}, !site.syncSavesLater))
-        return refusedRequest(500, "Not saved", std::string("Your picks could not be saved: ") + std::strerror(error) +
-                                                    ". Please try again in a moment.");
+        return refusedRequest(
+            500, "Not saved",
+            std::string("Your picks could not be saved: ") + std::strerror(error) + ". Please try again in a moment.");
     site.journal[invitation.name].lastSave = record;
     site.journalIdentity = fileIdentity(journalFile(site.poolFile));
     site.applyWanted = true;
@@ -343,7 +355,7 @@ HttpResponse save(EntrySite& site, const Invitation& invitation, const HttpReque
     return redirectTo(303, "saved");
 }
 
-}  // namespace
+}   // namespace
 
 HttpResponse answerRequest(EntrySite& site, const HttpRequest& request, std::int64_t now) {
     const bool get = request.method == "GET" || request.method == "HEAD", post = request.method == "POST";
@@ -362,8 +374,8 @@ HttpResponse answerRequest(EntrySite& site, const HttpRequest& request, std::int
     if (!invitation) return notFound();
     if (slash == std::string::npos) return get ? redirectTo(301, token + "/") : notFound();
     const std::string page = path.substr(slash + 1);
-    const bool known = page.empty() || page == "1" || page == "2" || page == "3" || page == "review" || page == "save" ||
-                       page == "saved" || page == "standings";
+    const bool known = page.empty() || page == "1" || page == "2" || page == "3" || page == "review" ||
+                       page == "save" || page == "saved" || page == "standings";
     if (!known || (page.size() == 1 && page[0] - '0' > stepsOf(site.pool))) return notFound();
     if (page == "save") return post ? save(site, *invitation, request, now) : methodNotAllowed("POST");
     if (post) return methodNotAllowed("GET, HEAD");
@@ -381,7 +393,8 @@ HttpResponse answerRequest(EntrySite& site, const HttpRequest& request, std::int
     if (page.empty()) {
         if (saved) return withPage(200, homePage(site.pool, head, &savedPicks, saved->change, saved->at));
         EntryPicks fromPool;
-        if (picksInPool(site, *invitation, fromPool)) return withPage(200, homePage(site.pool, head, &fromPool, 0, now));
+        if (picksInPool(site, *invitation, fromPool))
+            return withPage(200, homePage(site.pool, head, &fromPool, 0, now));
         return withPage(200, homePage(site.pool, head, nullptr, 0, 0));
     }
     if (page == "saved") {
@@ -400,7 +413,8 @@ HttpResponse answerRequest(EntrySite& site, const HttpRequest& request, std::int
     // A later page is reached only with every game before it picked.
     for (int earlier = 1; earlier < step; ++earlier)
         if (!stepsComplete(choices, earlier))
-            return withPage(200, stepPage(site.pool, head, entry, earlier, "Pick a winner for every game on this page."));
+            return withPage(200,
+                            stepPage(site.pool, head, entry, earlier, "Pick a winner for every game on this page."));
     if (step > steps) {
         if (!isGuess(entry.guess))
             return withPage(200, stepPage(site.pool, head, entry, steps, "The tie-breaker needs a number above 0."));

@@ -17,10 +17,10 @@
 #include "platform/safe_file.h"
 
 struct HttpRequest {
-    std::string method;   // as sent: "GET", "HEAD", "POST", ...
-    std::string target;   // the path and query as sent, "/e/TOKEN/2?pick_1=LIONS"
+    std::string method;                                         // as sent: "GET", "HEAD", "POST", ...
+    std::string target;                                         // the path and query as sent, "/e/TOKEN/2?pick_1=LIONS"
     std::vector<std::pair<std::string, std::string>> headers;   // names in small letters
-    std::string body;     // at most longestFormBody bytes
+    std::string body;                                           // at most longestFormBody bytes
     bool bodyTooLarge = false;   // the body went past longestFormBody; what came after was dropped
 
     std::string header(std::string_view name) const;
@@ -38,20 +38,20 @@ constexpr std::size_t longestFormBody = 4096;
 
 struct EntrySite {
     std::string poolFile;
-    std::string poolName;        // the file's name, as the pages name the pool
+    std::string poolName;   // the file's name, as the pages name the pool
     EntrySettings settings;
     StoredPool pool;
-    std::string poolProblem;     // the pool file is refused just now (the pages say so)
+    std::string poolProblem;                        // the pool file is refused just now (the pages say so)
     std::map<std::string, PlayerJournal> journal;   // by invited name
-    JournalRead journalFaults;   // what the last read of the journal ignored
-    bool closed = false;         // the deadline has passed, and stays passed if the clock steps back
-    bool applyWanted = false;    // entries were saved since the last apply
-    std::string waitReason;      // why entries wait for the pool file, empty when none does
-    std::vector<std::string> log;   // lines for standard error: one per save and per apply
+    JournalRead journalFaults;                      // what the last read of the journal ignored
+    bool closed = false;                            // the deadline has passed, and stays passed if the clock steps back
+    bool applyWanted = false;                       // entries were saved since the last apply
+    std::string waitReason;                         // why entries wait for the pool file, empty when none does
+    std::vector<std::string> log;                   // lines for standard error: one per save and per apply
     // The server's edge syncs the journal once for all the saves of a round and only then sends
     // their answers; without it every save is synced before its answer is made.
     bool syncSavesLater = false;
-    bool savesUnsynced = false;     // a save was appended since the last sync
+    bool savesUnsynced = false;   // a save was appended since the last sync
 
     FileIdentity poolIdentity, settingsIdentity, journalIdentity;
 };

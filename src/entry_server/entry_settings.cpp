@@ -27,7 +27,7 @@ bool readInvitation(const std::string& value, Invitation& invitation) {
     return isUtf8(invitation.name);
 }
 
-}  // namespace
+}   // namespace
 
 bool readEntrySettings(const std::string& poolFile, EntrySettings& settings, std::string& problem) {
     PoolSettings file;

@@ -78,7 +78,7 @@ std::string zoneName(int offsetMinutes) {
     return text;
 }
 
-}  // namespace
+}   // namespace
 
 bool parseDeadline(std::string_view text, Deadline& deadline) {
     std::size_t at = 0;
@@ -102,7 +102,8 @@ bool parseDeadline(std::string_view text, Deadline& deadline) {
         return false;
     }
     if (at != text.size()) return false;
-    deadline.at = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - std::int64_t(offset) * 60;
+    deadline.at =
+        daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - std::int64_t(offset) * 60;
     deadline.offsetMinutes = offset;
     deadline.text = std::string(text);
     return true;

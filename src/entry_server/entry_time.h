@@ -8,9 +8,9 @@
 #include <string_view>
 
 struct Deadline {
-    std::int64_t at = 0;       // seconds since 1970-01-01 UTC
-    int offsetMinutes = 0;     // the zone the organiser gave, east of UTC
-    std::string text;          // as given
+    std::int64_t at = 0;     // seconds since 1970-01-01 UTC
+    int offsetMinutes = 0;   // the zone the organiser gave, east of UTC
+    std::string text;        // as given
 };
 
 // "2027-03-19T12:00+01:00", seconds optional, "Z" for UTC; false for anything else (an offset is

@@ -46,7 +46,7 @@ void compress(std::array<std::uint32_t, 8>& h, const unsigned char* block) {
 
 const char hexDigits[] = "0123456789abcdef";
 
-}  // namespace
+}   // namespace
 
 static std::array<std::uint32_t, 8> sha256Words(std::string_view text) {
     std::array<std::uint32_t, 8> h{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,

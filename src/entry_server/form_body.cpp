@@ -17,7 +17,10 @@ bool isUtf8(std::string_view text) {
     while (i < text.size()) {
         unsigned char first = static_cast<unsigned char>(text[i++]);
         if (first < 0x80) continue;
-        int more = first >= 0xC2 && first <= 0xDF ? 1 : first >= 0xE0 && first <= 0xEF ? 2 : first >= 0xF0 && first <= 0xF4 ? 3 : -1;
+        int more = first >= 0xC2 && first <= 0xDF   ? 1
+                   : first >= 0xE0 && first <= 0xEF ? 2
+                   : first >= 0xF0 && first <= 0xF4 ? 3
+                                                    : -1;
         if (more < 0) return false;
         unsigned long code = first & (0x3Fu >> more);
         for (int k = 0; k < more; ++k) {
@@ -69,7 +72,8 @@ FormFields decodeForm(std::string_view body) {
     std::size_t start = 0;
     for (;;) {
         std::size_t end = body.find('&', start);
-        std::string_view part = body.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view part =
+            body.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (part.empty()) return refuse("an empty field");
         std::size_t equals = part.find('=');
         std::string name, value;

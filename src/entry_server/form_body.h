@@ -10,7 +10,7 @@
 
 struct FormFields {
     bool refused = false;
-    std::string problem;   // why, for the 400 page
+    std::string problem;                                       // why, for the 400 page
     std::vector<std::pair<std::string, std::string>> fields;   // in the order sent, UTF-8
 
     // The value of the field; empty when it was not sent.

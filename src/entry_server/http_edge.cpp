@@ -1,5 +1,6 @@
 #include "entry_server/http_edge.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -15,7 +16,6 @@
 #include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -49,7 +49,8 @@ struct Edge {
 };
 
 long long monotonicMilliseconds() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 void* startExchange(void*, const char* uri, MHD_Connection*) {
@@ -75,8 +76,8 @@ MHD_Result addHeader(void* context, MHD_ValueKind, const char* key, const char* 
 }
 
 MHD_Result respond(MHD_Connection* connection, const HttpResponse& answer) {
-    MHD_Response* response =
-        MHD_create_response_from_buffer(answer.body.size(), const_cast<char*>(answer.body.data()), MHD_RESPMEM_MUST_COPY);
+    MHD_Response* response = MHD_create_response_from_buffer(answer.body.size(), const_cast<char*>(answer.body.data()),
+                                                             MHD_RESPMEM_MUST_COPY);
     if (!response) return MHD_NO;
     for (const auto& [name, value] : answer.headers) MHD_add_response_header(response, name.c_str(), value.c_str());
     MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(answer.status), response);
@@ -227,7 +228,7 @@ std::string addressOf(int handle) {
     return std::string(text) + ":" + std::to_string(ntohs(in4->sin_port));
 }
 
-}  // namespace
+}   // namespace
 
 int serveEntries(EntrySite& site, const std::string& listen) {
     int handle = -1;
@@ -263,14 +264,10 @@ int serveEntries(EntrySite& site, const std::string& listen) {
     site.syncSavesLater = true;
     Edge edge{site, {}, 0};
     MHD_Daemon* daemon = MHD_start_daemon(
-        MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr, nullptr, handleRequest, &edge,
-        MHD_OPTION_LISTEN_SOCKET, handle,
-        MHD_OPTION_CONNECTION_LIMIT, connectionLimit,
-        MHD_OPTION_CONNECTION_TIMEOUT, idleSeconds,
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, connectionMemory,
-        MHD_OPTION_URI_LOG_CALLBACK, startExchange, nullptr,
-        MHD_OPTION_NOTIFY_COMPLETED, endExchange, nullptr,
-        MHD_OPTION_UNESCAPE_CALLBACK, keepEscapes, nullptr,
+        MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr, nullptr, handleRequest, &edge, MHD_OPTION_LISTEN_SOCKET,
+        handle, MHD_OPTION_CONNECTION_LIMIT, connectionLimit, MHD_OPTION_CONNECTION_TIMEOUT, idleSeconds,
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, connectionMemory, MHD_OPTION_URI_LOG_CALLBACK, startExchange, nullptr,
+        MHD_OPTION_NOTIFY_COMPLETED, endExchange, nullptr, MHD_OPTION_UNESCAPE_CALLBACK, keepEscapes, nullptr,
         MHD_OPTION_END);
     const MHD_DaemonInfo* info = daemon ? MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_EPOLL_FD) : nullptr;
     if (!info || signals < 0) {
@@ -291,9 +288,12 @@ int serveEntries(EntrySite& site, const std::string& listen) {
         if (site.applyWanted && wantedSince == 0) wantedSince = now;
         long long wait = 60000;
         MHD_UNSIGNED_LONG_LONG libraryWait = 0;
-        if (MHD_get_timeout(daemon, &libraryWait) == MHD_YES) wait = std::min<long long>(wait, static_cast<long long>(libraryWait));
+        if (MHD_get_timeout(daemon, &libraryWait) == MHD_YES)
+            wait = std::min<long long>(wait, static_cast<long long>(libraryWait));
         if (site.applyWanted)
-            wait = std::min(wait, std::max(0LL, std::min(edge.lastRequest + quietMilliseconds, wantedSince + longestApplyDelay) - now));
+            wait = std::min(
+                wait,
+                std::max(0LL, std::min(edge.lastRequest + quietMilliseconds, wantedSince + longestApplyDelay) - now));
         if (!site.waitReason.empty()) wait = std::min(wait, std::max(0LL, lastRetry + retryMilliseconds - now));
         if (!site.closed) {
             long long untilDeadline = (site.settings.deadline.at - static_cast<long long>(std::time(nullptr))) * 1000;

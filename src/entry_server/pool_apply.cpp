@@ -30,7 +30,8 @@ std::string entryCsv(const StoredPool& pool, const EntryForPool& entry) {
     std::vector<std::string> header = {"name", "guess"}, row = {entry.name, entry.guess};
     for (int g = 1; g <= gamesInBracket(pool); ++g) {
         header.push_back("pick_" + std::to_string(g));
-        row.push_back(static_cast<std::size_t>(g) <= entry.picks.size() ? entry.picks[static_cast<std::size_t>(g - 1)] : "");
+        row.push_back(static_cast<std::size_t>(g) <= entry.picks.size() ? entry.picks[static_cast<std::size_t>(g - 1)]
+                                                                        : "");
     }
     return csvLine(header) + csvLine(row);
 }
@@ -41,7 +42,7 @@ std::string joined(const std::vector<std::string>& errors) {
     return text;
 }
 
-}  // namespace
+}   // namespace
 
 PoolApply applyEntries(const std::string& poolFile, const std::vector<EntryForPool>& entries) {
     PoolApply result;

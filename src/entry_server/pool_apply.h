@@ -24,8 +24,8 @@ struct EntryTaken {
     std::string refusal;   // not taken: why, for status and the log
 };
 struct PoolApply {
-    bool lockHeld = false;   // another terminal is changing the pool: nothing was tried
-    std::string problem;     // the pool file was refused or not written: nothing was taken
+    bool lockHeld = false;             // another terminal is changing the pool: nothing was tried
+    std::string problem;               // the pool file was refused or not written: nothing was taken
     std::vector<EntryTaken> entries;   // one per entry given, when neither of the above
 };
 // Takes the entries into the pool file under its lock, each all or nothing by the players tool's

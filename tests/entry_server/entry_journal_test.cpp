@@ -1,13 +1,13 @@
 // The journal: every save synced as a line of its own, read back; a last line cut short by a
 // crash ignored and reported, and the lines after it whole again.
-#include <gtest/gtest.h>
+#include "entry_server/entry_journal.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 
-#include "entry_server/entry_journal.h"
 #include "harness/tool_folder.h"
 
 namespace {
@@ -19,7 +19,8 @@ JournalRecord saved(const std::string& name, int change, long long at) {
     record.name = name;
     record.change = change;
     record.guess = "40";
-    record.picks = {"LIONS", "BEARS", "HAWKS", "SHARKS", "TIGERS", "LIONS", "EAGLES", "HAWKS", "TIGERS", "BEARS", "LIONS"};
+    record.picks = {"LIONS",  "BEARS", "HAWKS",  "SHARKS", "TIGERS", "LIONS",
+                    "EAGLES", "HAWKS", "TIGERS", "BEARS",  "LIONS"};
     return record;
 }
 
@@ -100,4 +101,4 @@ TEST_F(Journal, AMissingJournalIsAnEmptyOne) {
     EXPECT_TRUE(read.records.empty());
 }
 
-}  // namespace
+}   // namespace

@@ -1,36 +1,37 @@
 // The entry server without sockets: requests in, responses out, over a pool file, its settings
 // and the journal in a scratch folder, with the clock a plain number.
-#include <gtest/gtest.h>
+#include "entry_server/entry_server.h"
 
 #include <csignal>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-#include "entry_server/entry_server.h"
+#include "entry_server/entry_pages.h"
 #include "entry_server/entry_token.h"
 #include "entry_server/form_body.h"
-#include "entry_server/entry_pages.h"
 #include "harness/test_kit.h"
 #include "harness/tool_folder.h"
 #include "poolfile/pool_file.h"
 
 namespace {
 
-constexpr long long deadline = 1805454000;            // 2027-03-19T12:00+01:00
+constexpr long long deadline = 1805454000;                // 2027-03-19T12:00+01:00
 constexpr long long dayBefore = deadline - 86400 + 221;   // 12:03:41 the day before
 
 const char* const teams = "teams LIONS TIGERS BEARS WOLVES HAWKS EAGLES SHARKS BULLS\n";
 // Picks the bracket allows, game 1 first.
-const std::vector<std::string> goodPicks = {"LIONS", "BEARS", "HAWKS", "SHARKS", "TIGERS", "LIONS",
-                                            "EAGLES", "HAWKS", "TIGERS", "BEARS", "LIONS"};
+const std::vector<std::string> goodPicks = {"LIONS",  "BEARS", "HAWKS",  "SHARKS", "TIGERS", "LIONS",
+                                            "EAGLES", "HAWKS", "TIGERS", "BEARS",  "LIONS"};
 
 std::string picksForm(const std::vector<std::string>& picks, const std::string& guess = "40") {
     std::string form;
     for (std::size_t g = 0; g < picks.size(); ++g)
-        if (!picks[g].empty()) form += (form.empty() ? "" : "&") + ("pick_" + std::to_string(g + 1)) + "=" + formEscaped(picks[g]);
+        if (!picks[g].empty())
+            form += (form.empty() ? "" : "&") + ("pick_" + std::to_string(g + 1)) + "=" + formEscaped(picks[g]);
     if (!guess.empty()) form += "&guess=" + formEscaped(guess);
     return form;
 }
@@ -77,7 +78,8 @@ protected:
         request.method = "POST";
         request.target = target;
         request.headers = {{"content-type", "application/x-www-form-urlencoded"},
-                           {"origin", "null"}, {"sec-fetch-site", "same-origin"}};
+                           {"origin", "null"},
+                           {"sec-fetch-site", "same-origin"}};
         request.body = body;
         return request;
     }
@@ -90,16 +92,18 @@ protected:
     std::string annToken, bobToken;
 };
 
-bool shows(const HttpResponse& response, const std::string& text) { return response.body.find(text) != std::string::npos; }
+bool shows(const HttpResponse& response, const std::string& text) {
+    return response.body.find(text) != std::string::npos;
+}
 
 TEST_F(EntryServer, EveryAnswerCarriesTheSafetyHeaders) {
     ASSERT_EQ(save(annToken, picksForm(goodPicks)).status, 303);
     HttpRequest put;
     put.method = "PUT";
     put.target = "/e/" + annToken + "/";
-    for (const HttpResponse& response : {get("/e/" + annToken + "/"), get("/e/" + annToken + "/1"), get("/e/" + annToken + "/saved"),
-                                         get("/nowhere"), get("/e/" + annToken), answerRequest(site, put, dayBefore),
-                                         save(annToken, picksForm(goodPicks))}) {
+    for (const HttpResponse& response :
+         {get("/e/" + annToken + "/"), get("/e/" + annToken + "/1"), get("/e/" + annToken + "/saved"), get("/nowhere"),
+          get("/e/" + annToken), answerRequest(site, put, dayBefore), save(annToken, picksForm(goodPicks))}) {
         SCOPED_TRACE(response.status);
         const std::string policy = response.header("Content-Security-Policy");
         EXPECT_TRUE(policy.starts_with("default-src 'none'; style-src ")) << policy;
@@ -119,8 +123,10 @@ TEST_F(EntryServer, EveryAnswerCarriesTheSafetyHeaders) {
             EXPECT_NE(policy.find("style-src 'none';"), std::string::npos) << policy;
         } else {
             start += 7;
-            EXPECT_NE(policy.find("style-src 'sha256-" + sha256Base64(response.body.substr(start, response.body.find("</style>") - start)) + "';"),
-                      std::string::npos);
+            EXPECT_NE(
+                policy.find("style-src 'sha256-" +
+                            sha256Base64(response.body.substr(start, response.body.find("</style>") - start)) + "';"),
+                std::string::npos);
         }
     }
 }
@@ -143,9 +149,11 @@ TEST_F(EntryServer, AnyTokenButAnInvitationsIsTheUnknownPage) {
     }
     std::string upper = annToken;
     for (char& c : upper) c = static_cast<char>(std::toupper(c));
-    for (const std::string& target : std::vector<std::string>{"/", "/e/", "/e//", "/e/" + newEntryToken() + "/", "/e/" + annToken.substr(0, 31) + "/", "/e/" + annToken + "0/",
-          "/e/" + upper + "/", "/e/" + otherToken + "/", "/e/" + annToken + "/4", "/e/" + annToken + "/0",
-          "/e/" + annToken + "/../" + bobToken + "/", "/e/" + annToken + "/standings", "/E/" + annToken + "/"}) {
+    for (const std::string& target : std::vector<std::string>{
+             "/", "/e/", "/e//", "/e/" + newEntryToken() + "/", "/e/" + annToken.substr(0, 31) + "/",
+             "/e/" + annToken + "0/", "/e/" + upper + "/", "/e/" + otherToken + "/", "/e/" + annToken + "/4",
+             "/e/" + annToken + "/0", "/e/" + annToken + "/../" + bobToken + "/", "/e/" + annToken + "/standings",
+             "/E/" + annToken + "/"}) {
         HttpResponse response = get(target);
         EXPECT_EQ(response.status, 404) << target;
         EXPECT_EQ(response.body, unknown) << target;
@@ -175,7 +183,8 @@ TEST_F(EntryServer, OnlyFormsSentFromThePagesThemselvesAreTaken) {
         bool tooLarge;
         int status;
     };
-    const std::vector<std::pair<std::string, std::string>> form = {{"content-type", "application/x-www-form-urlencoded"}};
+    const std::vector<std::pair<std::string, std::string>> form = {
+        {"content-type", "application/x-www-form-urlencoded"}};
     auto with = [&](std::vector<std::pair<std::string, std::string>> more) {
         more.insert(more.begin(), form.begin(), form.end());
         return more;
@@ -194,7 +203,8 @@ TEST_F(EntryServer, OnlyFormsSentFromThePagesThemselvesAreTaken) {
              {"a field twice", with({}), body + "&pick_1=TIGERS", false, 400},
              {"a bad escape", with({}), body + "&x=%zz", false, 400},
              {"not UTF-8", with({}), body + "&x=%FF", false, 400},
-             {"a pick the bracket does not allow", with({}), "pick_1=WOLVES&" + body.substr(body.find('&') + 1), false, 400},
+             {"a pick the bracket does not allow", with({}), "pick_1=WOLVES&" + body.substr(body.find('&') + 1), false,
+              400},
              {"no tie-breaker", with({}), picksForm(goodPicks, ""), false, 400},
              {"a tie-breaker of 0", with({}), picksForm(goodPicks, "0"), false, 400},
              {"a game left out", with({}), picksForm({"LIONS", "BEARS", "HAWKS"}), false, 400},
@@ -209,7 +219,8 @@ TEST_F(EntryServer, OnlyFormsSentFromThePagesThemselvesAreTaken) {
         EXPECT_EQ(journal(), "") << c.what;
     }
     for (const auto& headers : std::vector<std::vector<std::pair<std::string, std::string>>>{
-             with({}), with({{"origin", "https://pool.example.org"}}), with({{"origin", "https://pool.example.org"}, {"sec-fetch-site", "same-origin"}}),
+             with({}), with({{"origin", "https://pool.example.org"}}),
+             with({{"origin", "https://pool.example.org"}, {"sec-fetch-site", "same-origin"}}),
              with({{"origin", "null"}, {"sec-fetch-site", "same-origin"}})}) {
         HttpRequest request;
         request.method = "POST";
@@ -248,11 +259,13 @@ TEST_F(EntryServer, EachStepOffersOnlyWhatTheEarlierPicksAllow) {
     };
     for (const Case& c : std::vector<Case>{
              {"all allowed", goodPicks, goodPicks},
-             {"a loser picked to go on", {"LIONS", "BEARS", "HAWKS", "SHARKS", "TIGERS", "TIGERS"},
+             {"a loser picked to go on",
+              {"LIONS", "BEARS", "HAWKS", "SHARKS", "TIGERS", "TIGERS"},
               {"LIONS", "BEARS", "HAWKS", "SHARKS", "TIGERS", "", "", "", "", "", ""}},
              {"a team of another game", {"HAWKS", "BEARS"}, {"", "BEARS", "", "", "", "", "", "", "", "", ""}},
              // Game 1 changed to TIGERS: what LIONS won goes, the other side of the bracket stays.
-             {"a first-round pick changed", {"TIGERS", "BEARS", "HAWKS", "SHARKS", "TIGERS", "LIONS", "EAGLES", "HAWKS", "TIGERS", "BEARS", "LIONS"},
+             {"a first-round pick changed",
+              {"TIGERS", "BEARS", "HAWKS", "SHARKS", "TIGERS", "LIONS", "EAGLES", "HAWKS", "TIGERS", "BEARS", "LIONS"},
               {"TIGERS", "BEARS", "HAWKS", "SHARKS", "", "", "EAGLES", "HAWKS", "", "", ""}},
              {"case counts", {"lions"}, {"", "", "", "", "", "", "", "", "", "", ""}},
          }) {
@@ -268,7 +281,8 @@ TEST_F(EntryServer, EachStepOffersOnlyWhatTheEarlierPicksAllow) {
     EXPECT_EQ(choices[5].b, "WOLVES");
 
     // The page of step 2 offers exactly those, and a changed first round keeps no stale pick.
-    HttpResponse step2 = get("/e/" + annToken + "/2?" + picksForm({"TIGERS", "WOLVES", "HAWKS", "SHARKS", "", "LIONS"}, ""));
+    HttpResponse step2 =
+        get("/e/" + annToken + "/2?" + picksForm({"TIGERS", "WOLVES", "HAWKS", "SHARKS", "", "LIONS"}, ""));
     EXPECT_EQ(step2.status, 200);
     EXPECT_TRUE(shows(step2, "name=\"pick_5\" value=\"LIONS\""));
     EXPECT_TRUE(shows(step2, "name=\"pick_6\" value=\"TIGERS\" required>"));
@@ -289,7 +303,9 @@ TEST_F(EntryServer, SavesAreJournaledAndAnsweredWithAReceipt) {
     EXPECT_EQ(first.status, 303);
     EXPECT_NE(journal().find("saved,Ann Smith,1,,40,LIONS,BEARS"), std::string::npos) << journal();
     HttpResponse receipt = get("/e/" + annToken + "/saved");
-    EXPECT_TRUE(shows(receipt, "Saved at 12:03:41, change 1; you can change your picks until Friday 19 March 2027, 12:00 (UTC+01:00)."))
+    EXPECT_TRUE(
+        shows(receipt,
+              "Saved at 12:03:41, change 1; you can change your picks until Friday 19 March 2027, 12:00 (UTC+01:00)."))
         << receipt.body;
     // A reload of the receipt saves nothing more.
     get("/e/" + annToken + "/saved");
@@ -457,4 +473,4 @@ TEST_F(EntryServer, ATornLastLineIsReportedAndTheEntriesBeforeItStand) {
     EXPECT_EQ(poolNow().playerTable(2, nameField), "");
 }
 
-}  // namespace
+}   // namespace

@@ -1,16 +1,19 @@
 // The deadline as the organiser types it and the times the pages show.
-#include <gtest/gtest.h>
+#include "entry_server/entry_time.h"
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "entry_server/entry_time.h"
 
 namespace {
 
 TEST(EntryTime, ReadsDeadlinesWithTheirOffset) {
-    struct Case { const char* text; long long at; int offset; };
+    struct Case {
+        const char* text;
+        long long at;
+        int offset;
+    };
     for (const auto& [text, at, offset] : std::vector<Case>{
              {"2027-03-19T12:00+01:00", 1805454000, 60},
              {"2027-03-19T11:00Z", 1805454000, 0},
@@ -28,10 +31,10 @@ TEST(EntryTime, ReadsDeadlinesWithTheirOffset) {
 }
 
 TEST(EntryTime, RefusesWhatIsNotOneMoment) {
-    for (const char* text : {"", "2027-03-19T12:00", "2027-03-19 12:00+01:00", "2027-03-19T12+01:00", "2027-3-19T12:00Z",
-                             "2027-02-29T12:00Z", "2027-13-01T12:00Z", "2027-03-19T24:00Z", "2027-03-19T12:60Z",
-                             "2027-03-19T12:00:61Z", "2027-03-19T12:00+1:00", "2027-03-19T12:00+15:00",
-                             "2027-03-19T12:00Zjunk", "2027-03-19T12:00+01:00 "}) {
+    for (const char* text :
+         {"", "2027-03-19T12:00", "2027-03-19 12:00+01:00", "2027-03-19T12+01:00", "2027-3-19T12:00Z",
+          "2027-02-29T12:00Z", "2027-13-01T12:00Z", "2027-03-19T24:00Z", "2027-03-19T12:60Z", "2027-03-19T12:00:61Z",
+          "2027-03-19T12:00+1:00", "2027-03-19T12:00+15:00", "2027-03-19T12:00Zjunk", "2027-03-19T12:00+01:00 "}) {
         Deadline deadline;
         EXPECT_FALSE(parseDeadline(text, deadline)) << text;
     }
@@ -58,4 +61,4 @@ TEST(EntryTime, JournalStampsReadBack) {
     EXPECT_FALSE(parseUtcStamp("2027-03-19T12:00Z", ignored));   // a stamp always has its seconds
 }
 
-}  // namespace
+}   // namespace

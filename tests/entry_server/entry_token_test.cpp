@@ -1,10 +1,9 @@
 // The personal links' tokens and their stored hash.
-#include <gtest/gtest.h>
+#include "entry_server/entry_token.h"
 
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
-
-#include "entry_server/entry_token.h"
 
 namespace {
 
@@ -31,4 +30,4 @@ TEST(EntryToken, TokensAreNewAndOfOneShape) {
     EXPECT_FALSE(looksLikeToken(std::string(31, 'a') + "A"));
 }
 
-}  // namespace
+}   // namespace

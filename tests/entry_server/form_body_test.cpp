@@ -1,19 +1,21 @@
 // The form decoder: what a browser sends is read back exactly, and anything two readers could
 // read apart is refused whole.
-#include <gtest/gtest.h>
+#include "entry_server/form_body.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "entry_server/form_body.h"
 
 namespace {
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
 TEST(FormBody, ReadsWhatABrowserSends) {
-    struct Case { const char* body; Fields fields; };
+    struct Case {
+        const char* body;
+        Fields fields;
+    };
     for (const auto& [body, fields] : std::vector<Case>{
              {"", {}},
              {"pick_1=LIONS", {{"pick_1", "LIONS"}}},
@@ -32,7 +34,10 @@ TEST(FormBody, ReadsWhatABrowserSends) {
 }
 
 TEST(FormBody, RefusesTheWholeFormForAnyFault) {
-    struct Case { const char* body; const char* problem; };
+    struct Case {
+        const char* body;
+        const char* problem;
+    };
     for (const auto& [body, problem] : std::vector<Case>{
              {"pick_1=LIONS&pick_1=BEARS", "a field given twice"},
              {"pick_1=LIONS&%70ick_1=BEARS", "a field given twice"},   // the same name, escaped
@@ -41,9 +46,9 @@ TEST(FormBody, RefusesTheWholeFormForAnyFault) {
              {"a=%G1", "a bad percent-escape"},
              {"%zz=1", "a bad percent-escape"},
              {"a=%FF", "a field that is not UTF-8 text"},
-             {"a=%C0%AF", "a field that is not UTF-8 text"},        // an overlong '/'
-             {"a=%ED%A0%80", "a field that is not UTF-8 text"},     // a surrogate
-             {"a=%E2%82", "a field that is not UTF-8 text"},        // cut short
+             {"a=%C0%AF", "a field that is not UTF-8 text"},      // an overlong '/'
+             {"a=%ED%A0%80", "a field that is not UTF-8 text"},   // a surrogate
+             {"a=%E2%82", "a field that is not UTF-8 text"},      // cut short
              {"a=1&&b=2", "an empty field"},
              {"a=1&", "an empty field"},
              {"=1", "a field without a name"},
@@ -62,4 +67,4 @@ TEST(FormBody, EscapedTextReadsBack) {
     EXPECT_EQ(form.value("t"), text);
 }
 
-}  // namespace
+}   // namespace

@@ -49,7 +49,9 @@ int main(int argc, char** argv) {
             start.arrive_and_wait();
             if (!connected) return;
             auto began = std::chrono::steady_clock::now();
-            if (::send(handle, requests[k].data(), requests[k].size(), MSG_NOSIGNAL) != static_cast<ssize_t>(requests[k].size())) return;
+            if (::send(handle, requests[k].data(), requests[k].size(), MSG_NOSIGNAL) !=
+                static_cast<ssize_t>(requests[k].size()))
+                return;
             std::string answer;
             char buffer[16384];
             // As a browser reads it: the headers, then the body's announced length.
