@@ -99,6 +99,8 @@ def enter_picks(driver, base, player, shots, width):
             screenshot(driver, shots, "step1-%d.png" % width, width)
         for game in games:
             pick(driver, GAMES[game - 1], GOOD_PICKS[game - 1])
+        if number == 2 and shots:
+            screenshot(driver, shots, "step2-picked-%d.png" % width, width)
         if number == 2:
             # Back once: the second round's picks stay, the first's are shown as chosen.
             button(driver, "Back")
