@@ -48,6 +48,7 @@ def form_headers(**more):
 
 def main():
     binary = sys.argv[1]
+    sanitized = sys.argv[2:] == ["--sanitized"]
     folder = Folder(binary)
     try:
         port = folder.serve()
@@ -146,7 +147,8 @@ def main():
             assert response.status == 200 and "Bob Jones" in page
             assert time.monotonic() - started < 1, "a player waited behind the slow clients"
         rss_during = folder.rss_kib()
-        assert rss_during < 16 * 1024, "resident memory %d KiB" % rss_during
+        # A sanitizer's own bookkeeping is no part of the server's memory.
+        assert sanitized or rss_during < 16 * 1024, "resident memory %d KiB" % rss_during
         for s in slow + [endless, huge]:
             s.close()
         print("RSS before the storm %d KiB, during it %d KiB" % (rss_before, rss_during))
