@@ -726,9 +726,9 @@ PlayersOutcome importPlayers(StoredPool& pool, std::string_view csv, const std::
             } else if (found != inPool.end()) {
                 slot = found->second[0];
             } else if (started && !options.late) {
-                refuse(labelOf(nameAt.at), given, "the games have started (" + gameCalled(pool, started) + " was won by " +
+                refuse(labelOf(nameAt.at), given, "the games have started: " + gameCalled(pool, started) + " was won by " +
                                                       fromPool(pool.gameTable(started, winnerColumn)) +
-                                                      "): a new player comes in only with --late");
+                                                      "; a new player comes in only with --late");
             } else {
                 slot = freeSlot();
                 if (slot == 0) refuse(labelOf(nameAt.at), given, "the pool is full: it holds at most 128 players");
