@@ -441,3 +441,133 @@ TEST_F(PlayersTool, WrongUsageShowsTheUsageAndExitsWithTwo) {
     EXPECT_EQ(removed.status, 0) << removed.err;
     EXPECT_EQ(removed.out, "1 player removed, 128 slots free\n");
 }
+
+namespace {
+
+// The golden pool's teams, its games named as a form names them.
+void formCup() {
+    fillGoldenPool();
+    static const char* const names[] = {"Quarter 1", "Quarter 2", "Quarter 3", "Quarter 4", "Consolation 1", "Semi 1",
+                                        "Consolation 2", "Semi 2", "Consolation final", "Third place", "Final"};
+    for (int g = 1; g <= 11; ++g) gameTable(g, nameColumn) = names[g - 1];
+    tieBreakerQuestion = "Total points in the final";
+}
+
+}  // namespace
+
+TEST_F(PlayersTool, AFormsOwnExportGoesInWithOneCommand) {
+    writeFile("CUP", poolFileOf(formCup));
+    fs::copy_file(fs::path(QUINTARO_SOURCE_DIR) / "tests/players/fixtures/form_export.csv", folder / "form.csv");
+    ToolRun imported = run("import cup form.csv");
+    EXPECT_EQ(imported.status, 1);
+    EXPECT_EQ(imported.err,
+              "form.csv:1: not used: Email Address\n"
+              "form.csv:5: Your name \"anne smith\": the same player as on line 3 (--latest takes the last of them)\n"
+              "quintaro-players: CUP: nothing was written (1 error)\n");
+
+    imported = run("import --latest cup form.csv");
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out, "3 players added, 0 updated, 125 slots free\n");
+    EXPECT_EQ(imported.err, "form.csv:1: not used: Email Address\nform.csv:3: left out: \"Anne Smith\" comes again on line 5\n");
+    StoredPool pool = storedPoolOf(file("CUP"));
+    struct Player { const char* name; const char* guess; const char* picks; };
+    for (int p = 1; auto [name, guess, picks] : std::vector<Player>{
+             {"Ng, Kim", "50", "LIONS BEARS HAWKS SHARKS TIGERS LIONS EAGLES SHARKS TIGERS BEARS LIONS "},
+             {"Jos\x82 M\x81ller", "38", "LIONS WOLVES HAWKS BULLS TIGERS WOLVES EAGLES BULLS TIGERS LIONS BULLS "},
+             {"anne smith", "41", "TIGERS WOLVES EAGLES BULLS LIONS TIGERS HAWKS BULLS HAWKS WOLVES TIGERS "}}) {
+        std::string stored;
+        for (int g = 1; g <= 11; ++g) stored += pool.playerTable(p, g) + " ";
+        EXPECT_EQ(pool.playerTable(p, nameField), name);
+        EXPECT_EQ(pool.playerTable(p, guessField), guess) << name;
+        EXPECT_EQ(stored, picks) << name;
+        ++p;
+    }
+}
+
+TEST_F(PlayersTool, TheTemplateNamesEveryColumnOfTheForm) {
+    writeFile("CUP", poolFileOf(formCup));
+    ToolRun header = run("template CUP");
+    ASSERT_EQ(header.status, 0) << header.err;
+    EXPECT_EQ(header.out, "name,Quarter 1,Quarter 2,Quarter 3,Quarter 4,Consolation 1,Semi 1,Consolation 2,Semi 2,"
+                          "Consolation final,Third place,Final,Total points in the final\r\n");
+    ToolRun described = run("template --describe CUP");
+    ASSERT_EQ(described.status, 0) << described.err;
+    EXPECT_TRUE(described.out.starts_with(header.out + "\ngame 1 \"Quarter 1\", 1 point: LIONS or TIGERS\n")) << described.out;
+    EXPECT_TRUE(described.out.ends_with("game 11 \"Final\", 6 points, the winners of games 6 and 8: LIONS, TIGERS, BEARS, "
+                                        "WOLVES, HAWKS, EAGLES, SHARKS or BULLS\nguess \"Total points in the final\": a number above 0\n"))
+        << described.out;
+    EXPECT_EQ(run("--describe export CUP").status, 2);
+}
+
+// The tools find a pool as the program does, and name the pools there when it is not.
+TEST_F(PlayersTool, APoolNameIsFoundAsTheProgramFindsIt) {
+    writeFile("OFFICE CUP 2025", poolFileOf(fivePlayers));
+    writeFile("LEAGUE", poolFileOf(fillGoldenPool));
+    writeFile("LEAGUE.BAK", poolFileOf(fillGoldenPool));
+    writeFile("notes.txt", std::string(200, 'x'));
+    ToolRun found = run("export 'office cup 2025'");
+    ASSERT_EQ(found.status, 0) << found.err;
+    EXPECT_NE(found.out.find("\r\nBOB,"), std::string::npos);
+    EXPECT_EQ(runBinary(OUTLOOK_BINARY, "--csv league").status, 0);
+
+    for (const char* arguments : {"export office", "remove office Bob"}) {
+        ToolRun missing = run(arguments);
+        EXPECT_EQ(missing.status, 1);
+        EXPECT_EQ(missing.err, "quintaro-players: office: no such pool file; the pool files here: LEAGUE, OFFICE CUP 2025\n") << arguments;
+    }
+    ToolRun outlook = runBinary(OUTLOOK_BINARY, "./office");
+    EXPECT_EQ(outlook.err, "quintaro-outlook: ./office: no such pool file; the pool files in .: LEAGUE, OFFICE CUP 2025\n");
+    EXPECT_FALSE(fs::exists(folder / ".OFFICE.lock"));
+}
+
+// A crafted pool's team names, and a file's own bytes, reach the terminal only as visible text.
+TEST_F(PlayersTool, NoEscapeByteOfThePoolOrTheFileReachesTheTerminal) {
+    auto crafted = [] {
+        fillGoldenPool();
+        gameEntrants(1, 1) = "\x1b]0;owned\x07LIONS";
+        gameEntrants(1, 2) = "\x1b[31mTIGERS";
+    };
+    writeFile("CUP", poolFileOf(crafted));
+    writeFile("players.csv", "name,pick_1,\x1b[2Jcolumn\nAnn\x1b[5m,OTTERS\nBob,\xC2\x9B" "31m\n");
+    ToolRun imported = run("import --allow-missing CUP players.csv");
+    EXPECT_EQ(imported.status, 1);
+    EXPECT_NE(imported.err.find("game 1 can only be won by \xE2\x86\x90]0;owned\xE2\x80\xA2LIONS or \xE2\x86\x90[31mTIGERS"),
+              std::string::npos) << imported.err;
+    EXPECT_NE(imported.err.find("not used: \xE2\x86\x90[2Jcolumn"), std::string::npos) << imported.err;
+    for (char byte : {'\x1b', '\x07'}) EXPECT_EQ(imported.err.find(byte), std::string::npos) << imported.err;
+    EXPECT_EQ(imported.err.find("\xC2\x9B"), std::string::npos) << "no 8-bit control sequence either";
+}
+
+TEST_F(PlayersTool, ASummaryThatCannotBeWrittenIsAFailure) {
+    writeFile("CUP", poolFileOf(fillGoldenPool));
+    writeFile("players.csv", "name,pick_1\nAnn,LIONS\n");
+    ToolRun full = runBinary("/bin/sh", "-c \"exec '" PLAYERS_BINARY "' import --allow-missing CUP players.csv >/dev/full\"");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "quintaro-players: CUP: written, but the summary could not be written to standard output\n");
+    EXPECT_EQ(storedPoolOf(file("CUP")).playerTable(1, nameField), "Ann");
+}
+
+// Names a spreadsheet would run as formulas: export quotes them, and remove and import give back the same file.
+TEST_F(PlayersTool, FormulaNamesGoOutSafelyAndComeBackTheSame) {
+    auto formulaNames = [] {
+        fillGoldenPool();
+        const char* names[] = {"=HYPERLINK(\"x\")", "+1 555", "-Dee-", "@Ann", "'=quoted"};
+        for (int p = 1; p <= 5; ++p) {
+            playerTable(p, nameField) = names[p - 1];
+            playerTable(p, 1) = "LIONS";
+        }
+        playerTable(1, nameField) = "=SUM(A1)";   // a pool file holds no double quote
+    };
+    const std::string original = poolFileOf(formulaNames);
+    writeFile("CUP", original);
+    ToolRun exported = run("export CUP");
+    ASSERT_EQ(exported.status, 0);
+    EXPECT_EQ(exported.out.substr(exported.out.find("\r\n") + 2, 20), "'=SUM(A1),,LIONS,,,,");
+    EXPECT_NE(exported.out.find("\r\n'+1 555,"), std::string::npos);
+    EXPECT_NE(exported.out.find("\r\n''=quoted,"), std::string::npos);
+    writeFile("players.csv", exported.out);
+    ASSERT_EQ(run("remove --slot CUP 1 2 3 4 5").status, 0);
+    ToolRun imported = run("import --allow-missing CUP players.csv");
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(file("CUP"), original);
+}
