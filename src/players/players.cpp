@@ -244,6 +244,13 @@ static std::string whyNot(const StoredPool& pool, int game, const std::string& t
     return reason + "game " + g + " can only be won by " + eitherOf(a, b) + " after this player's picks for " + feeding;
 }
 
+std::vector<int> slotsCalled(const StoredPool& pool, std::string_view cp437Name) {
+    std::vector<int> slots;
+    for (int p = 1; p <= maxPlayers; ++p)
+        if (!pool.playerTable(p, nameField).empty() && sameName(cp437Name, pool.playerTable(p, nameField))) slots.push_back(p);
+    return slots;
+}
+
 int firstDecidedGame(const StoredPool& pool) {
     for (int g = 1; g <= gamesInBracket(pool); ++g)
         if (!pool.gameTable(g, winnerColumn).empty()) return g;
@@ -831,10 +838,7 @@ PlayersOutcome removePlayers(StoredPool& pool, const std::vector<std::string>& n
             outcome.errors.push_back("\"" + shown(given) + "\": " + problem);
             continue;
         }
-        std::vector<int> matches;
-        for (int p = 1; p <= maxPlayers; ++p)
-            if (!pool.playerTable(p, nameField).empty() && sameName(name, pool.playerTable(p, nameField)))
-                matches.push_back(p);
+        std::vector<int> matches = slotsCalled(pool, name);
         if (name.empty() || matches.empty())
             outcome.errors.push_back("no player is called \"" + shown(given) + "\"");
         else if (matches.size() > 1)

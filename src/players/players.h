@@ -61,6 +61,8 @@ struct PicksChecked {
 // refused pick is checked only against the teams that can reach it.
 PicksChecked checkPicks(const StoredPool& pool, int slot, const std::vector<std::string>& picks,
                         const ImportOptions& options);
+// The slots of the players whose name (code page 437) is the same as this one, as sameName has it.
+std::vector<int> slotsCalled(const StoredPool& pool, std::string_view cp437Name);
 // The first game that has a winner, 0 while none has: the games have started.
 int firstDecidedGame(const StoredPool& pool);
 // Why a name (code page 437) cannot be a player's name, empty when it can: none, a double quote,
