@@ -375,7 +375,8 @@ static bool isLetterOrDigit(char c) {
 // How well a header (code page 437) fits the words, case and blanks aside: the number of the
 // words' characters when the header is the words, or goes on after them with anything but a
 // letter or a digit ("Quarter 1 (Lions v Tigers)" fits "Quarter 1"; "Game 10" does not fit
-// "Game 1"); 0 when it does not fit. exact tells whether nothing follows.
+// "Game 1"); 0 when it does not fit. exact tells whether no letter or digit follows ("Your
+// name:", "Name *").
 static int fitOf(std::string_view header, std::string_view words, bool& exact) {
     std::size_t i = 0, j = 0;
     int matched = 0;
@@ -386,7 +387,7 @@ static int fitOf(std::string_view header, std::string_view words, bool& exact) {
         if (i == header.size() || capital(header[i]) != capital(words[j])) return 0;
         ++i, ++j, ++matched;
     }
-    exact = header.find_first_not_of(' ', i) == std::string_view::npos;
+    exact = std::none_of(header.begin() + static_cast<std::ptrdiff_t>(i), header.end(), isLetterOrDigit);
     return i < header.size() && isLetterOrDigit(header[i]) ? 0 : matched;
 }
 

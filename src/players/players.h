@@ -1,5 +1,7 @@
 // quintaro-players: a pool's players in from CSV (a spreadsheet, a web form), out again as CSV,
-// and taken out of the pool. Every pick is checked by the bracket rules the entry screens use; the pool file itself is read and written by the pool file code, never here.
+// and taken out of the pool; the header a form should produce. Every pick is checked by the
+// bracket rules the entry screens use; the pool file itself is read and written by the pool file
+// code, never here.
 #pragma once
 
 #include <string>

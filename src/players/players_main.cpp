@@ -1,5 +1,5 @@
-// quintaro-players: brings a pool's players in from CSV, writes them out again, and removes them,
-// with the program's own pool tests, lock and save.
+// quintaro-players: brings a pool's players in from CSV, writes them out again, removes them and
+// writes the header a form should produce, with the program's own pool tests, lock and save.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

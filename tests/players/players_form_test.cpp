@@ -81,7 +81,7 @@ TEST(PlayersForm, ColumnsAreFoundAsAPersonNamesThem) {
              {"Semi 1: who goes on?", "game 6"}, {"Semi 10", "nothing"}, {"Semi", "nothing"}, {"game 16", "nothing"},
              {"Consolation final", "game 9"}, {"Final", "game 11"}, {"Finals", "nothing"},
              {"name", "the name"}, {"Your Name", "the name"}, {"Full name", "the name"}, {"Player", "the name"},
-             {"Name of your team", "nothing"},
+             {"Your name:", "the name"}, {"Name *", "the name"}, {"Name of your team", "nothing"}, {"Names", "nothing"},
              {"Guess", "the guess"}, {"Tie-breaker: total points in the final", "the guess"}, {"Tiebreaker", "the guess"},
              {"Total points in the final", "the guess"}, {"Total points in the final (a number)", "the guess"},
          }) {
