@@ -9,6 +9,7 @@
 #include "outlook/outlook.h"
 #include "outlook/outlook_html.h"
 #include "platform/tool_text.h"
+#include "poolfile/pool_lookup.h"
 #include "quintaro_version.h"
 
 static const char usage[] =
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
 
     auto pool = std::make_unique<StoredPool>();
     try {
+        files[0] = lookUpPoolFile(files[0]);
         readPoolFileReadOnly(files[0], *pool);
     } catch (const PoolFileRefused& refusal) {
         std::fprintf(stderr, "quintaro-outlook: %s: %s\n", printable(files[0]).c_str(), refusal.what());
