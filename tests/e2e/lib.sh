@@ -49,7 +49,7 @@ E2E_TEST=$(basename "$0" .sh)
 # from a later one that got the same id.
 E2E_WATCHED=()
 E2E_WATCHED_SERVER=""
-# How long what a script started may outlive the server's end (or, for e2e_watch, the script).
+# How long what a script started may outlive the server's end.
 E2E_END_SECONDS=5
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" "$@"; }
@@ -97,7 +97,7 @@ e2e_still_running() {
 # Waits for every watched process to end; kills and names those that do not. Fails when there was
 # one; "what" says what they outlived.
 e2e_expect_all_ended() {
-    local what=$1 entry pid start program left
+    local what=$1 entry pid start program left n
     local deadline=$(( $(date +%s%N) / 1000000 + E2E_END_SECONDS * 1000 ))
     while :; do
         left=()
@@ -125,7 +125,7 @@ e2e_expect_all_ended() {
     return 1
 }
 
-# Not in the EXIT trap: fails the script at once when the server's programs outlive it.
+# Fails the script at once when the server's programs outlive it; the EXIT trap notes it instead.
 e2e_stop() {
     e2e_end_server || { E2E_MODE=""; exit 1; }
 }
