@@ -10,6 +10,7 @@
 #include "model/number_text.h"
 #include "model/pool_rules.h"
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 // --- CSV ----------------------------------------------------------------------------------------
 
@@ -76,23 +77,6 @@ char csvSeparator(std::string_view text) {
 
 // --- Text ---------------------------------------------------------------------------------------
 
-// One code point from UTF-8, or -1 for bytes that are not UTF-8 (overlong forms and surrogates
-// included); i moves past what was read.
-static long nextCodePoint(std::string_view text, std::size_t& i) {
-    unsigned char first = static_cast<unsigned char>(text[i++]);
-    if (first < 0x80) return first;
-    int more = first >= 0xF0 && first <= 0xF4 ? 3 : first >= 0xE0 ? 2 : first >= 0xC2 && first < 0xE0 ? 1 : -1;
-    if (more < 0 || first > 0xF4) return -1;
-    long code = first & (0x3F >> more);
-    for (int k = 0; k < more; ++k) {
-        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return -1;
-        code = (code << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
-    }
-    static const long lowest[] = {0, 0x80, 0x800, 0x10000};
-    if (code < lowest[more] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return -1;
-    return code;
-}
-
 static std::string codePointName(long code) {
     char name[24];
     std::snprintf(name, sizeof name, "U+%04lX", code);
@@ -113,7 +97,7 @@ bool utf8ToCp437(std::string_view utf8, std::string& cp437, std::string& problem
             cp437 += static_cast<char>(byte);
             continue;
         }
-        if (code < 0x20 || (code >= 0x7F && code < 0xA0)) {
+        if (isControlCharacter(code)) {
             problem = "a control character (" + codePointName(code) + ") cannot be kept in a pool file";
         } else {
             problem = "the character " + std::string(utf8.substr(start, i - start)) + " (" + codePointName(code) +
@@ -124,25 +108,15 @@ bool utf8ToCp437(std::string_view utf8, std::string& cp437, std::string& problem
     return true;
 }
 
-// Small letters of code page 437 to capitals: a to z and the accented letters that have both.
-static char capital(char c) {
-    static const unsigned char pairs[][2] = {{0x87, 0x80}, {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E},
-                                             {0x86, 0x8F}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}};
-    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-    for (const auto& pair : pairs)
-        if (static_cast<unsigned char>(c) == pair[0]) return static_cast<char>(pair[1]);
-    return c;
-}
-
 bool sameName(std::string_view a, std::string_view b) {
     std::string x = trimmed(a), y = trimmed(b);
     return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(),
-                                              [](char p, char q) { return capital(p) == capital(q); });
+                                              [](char p, char q) { return cp437Capital(p) == cp437Capital(q); });
 }
 
 std::string nameKey(std::string_view cp437) {
     std::string key = trimmed(cp437);
-    for (char& c : key) c = capital(c);
+    for (char& c : key) c = cp437Capital(c);
     return key;
 }
 
@@ -162,17 +136,9 @@ static int firstLineNotUtf8(std::string_view text) {
 // the terminal; bytes that are not UTF-8 as '?'.
 static std::string shown(std::string_view utf8) {
     constexpr int longest = 60;
-    std::string out;
-    int characters = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++characters) {
-        if (characters == longest) return out + "...";
-        std::size_t start = i;
-        long code = nextCodePoint(utf8, i);
-        if (code < 0 || (code >= 0x80 && code < 0xA0)) out += '?';
-        else if (code < 0x20 || code == 0x7F) out += cp437ToUtf8(std::string(1, static_cast<char>(code)));
-        else out += utf8.substr(start, i - start);
-    }
-    return out;
+    std::size_t end = 0;
+    for (int characters = 0; end < utf8.size() && characters < longest; ++characters) nextCodePoint(utf8, end);
+    return terminalSafe(utf8.substr(0, end)) + (end < utf8.size() ? "..." : "");
 }
 
 // A text of the pool (code page 437) as the errors show it.
@@ -384,7 +350,7 @@ static int fitOf(std::string_view header, std::string_view words, bool& exact) {
         while (j < words.size() && words[j] == ' ') ++j;
         if (j == words.size()) break;
         while (i < header.size() && header[i] == ' ') ++i;
-        if (i == header.size() || capital(header[i]) != capital(words[j])) return 0;
+        if (i == header.size() || cp437Capital(header[i]) != cp437Capital(words[j])) return 0;
         ++i, ++j, ++matched;
     }
     exact = std::none_of(header.begin() + static_cast<std::ptrdiff_t>(i), header.end(), isLetterOrDigit);

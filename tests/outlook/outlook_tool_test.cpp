@@ -85,7 +85,7 @@ TEST_F(OutlookTool, WrongUsageIsRefusedWithStatus2) {
                                                        {"", "no pool file named"},
                                                        {"CUP CUP", "one pool file at a time"},
                                                        {"--csv --json CUP", "cannot be used together"},
-                                                       {"'--x\x1b[2J' CUP", "unknown option '--x?[2J'"}}) {
+                                                       {"'--x\x1b[2J' CUP", "unknown option '--x\u2190[2J'"}}) {
         ToolRun r = run(arguments);
         EXPECT_EQ(r.status, 2) << arguments;
         EXPECT_EQ(r.out, "") << arguments;
