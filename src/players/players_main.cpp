@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "players/players.h"
+#include "players/players_settings.h"
 #include "platform/tool_text.h"
 #include "platform/whole_file.h"
 #include "quintaro_version.h"
@@ -19,7 +20,9 @@
 static const char synopsis[] =
     "Usage: quintaro-players import [--dry-run] POOLFILE [CSVFILE]\n"
     "       quintaro-players export POOLFILE\n"
-    "       quintaro-players remove [--dry-run] [--slot] POOLFILE NAME...\n";
+    "       quintaro-players remove [--dry-run] [--slot] POOLFILE NAME...\n"
+    "       quintaro-players payout [--dry-run] POOLFILE SHARES\n"
+    "       quintaro-players paid|unpaid [--dry-run] POOLFILE NAME...\n";
 
 static const char help[] =
     "\n"
@@ -35,8 +38,13 @@ static const char help[] =
     "  export   writes the pool's players to standard output as the CSV that\n"
     "           import reads\n"
     "  remove   removes the named players; the players after them move up\n"
+    "  payout   sets the shares of the pot by place, in per cent adding up to\n"
+    "           100 (50,30,20), or \"none\"; kept in the pool's settings file\n"
+    "           POOLFILE.conf, which the outlook's standings page reads\n"
+    "  paid     marks the named players paid; once any player is marked, the\n"
+    "  unpaid   pot counts the paid players only\n"
     "\n"
-    "  -n, --dry-run  check and report, write nothing (import and remove)\n"
+    "  -n, --dry-run  check and report, write nothing\n"
     "      --slot     remove: each NAME is a slot number, 1 to 128 (for a name that\n"
     "                 two players share)\n"
     "  -h, --help     show this text\n"
@@ -153,16 +161,18 @@ int main(int argc, char** argv) {
         }
     }
     std::vector<std::string> words(argv + optind, argv + argc);
-    if (words.empty()) return wrongUsage("no command: import, export or remove");
+    if (words.empty()) return wrongUsage("no command: import, export, remove, payout, paid or unpaid");
     std::string command = words[0];
     words.erase(words.begin());
+    if (isSettingsCommand(command))
+        return bySlot ? wrongUsage("--slot is for remove") : runSettingsCommand(command, words, dryRun, wrongUsage);
     if (command != "import" && command != "export" && command != "remove")
-        return wrongUsage("unknown command '" + command + "': import, export or remove");
+        return wrongUsage("unknown command '" + command + "': import, export, remove, payout, paid or unpaid");
     if (words.empty()) return wrongUsage("no pool file named");
     if (command == "import" && words.size() > 2) return wrongUsage("import reads one CSV file");
     if (command == "export" && words.size() > 1) return wrongUsage("export takes only the pool file");
     if (command == "remove" && words.size() < 2) return wrongUsage("remove needs the name of a player");
-    if (command == "export" && dryRun) return wrongUsage("--dry-run is for import and remove");
+    if (command == "export" && dryRun) return wrongUsage("--dry-run is for the commands that write");
     if (command != "remove" && bySlot) return wrongUsage("--slot is for remove");
     const std::string path = words[0];
 

@@ -124,10 +124,10 @@ TEST_F(OutlookTool, ShowsTheTableAndTheClosingFiguresWithoutTouchingThePool) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
-              "player  name      points  max_points  best_place  worst_place  wins_alone  wins_shared\n"
-              "     1  Player 1       2           2           1            1         512          512\n"
-              "     2  Player 2       0           2           1            2           0          512\n"
-              "     3  Player 3       0           0           2            3           0            0\n"
+              "place  player  name      points  max_points  best_place  worst_place  wins_alone  wins_shared\n"
+              "1           1  Player 1       2           2           1            1         512          512\n"
+              "2=          2  Player 2       0           2           1            2           0          512\n"
+              "3=          3  Player 3       0           0           2            3           0            0\n"
               "\n"
               "outcomes    1024\n"
               "players     3\n"
@@ -150,8 +150,8 @@ TEST_F(OutlookTool, NoWinnersGive2048OutcomesInEveryForm) {
     EXPECT_EQ(csv.status, 0);
     EXPECT_EQ(csv.out.substr(0, csv.out.find("\r\n")),
               "player,name,points,max_points,best_place,worst_place,wins_alone,wins_shared,pick_1,pick_2,pick_3,"
-              "pick_4,pick_5,pick_6,pick_7,pick_8,pick_9,pick_10,pick_11");
-    EXPECT_NE(csv.out.find("\r\n2,Player 2,0,2,1,2,512,1024,,,E-TEAM,,,,,,,,\r\n"), std::string::npos) << csv.out;
+              "pick_4,pick_5,pick_6,pick_7,pick_8,pick_9,pick_10,pick_11,place,equal_points,paid,share,prize,in_money");
+    EXPECT_NE(csv.out.find("\r\n2,Player 2,0,2,1,2,512,1024,,,E-TEAM,,,,,,,,,2,1,,,,\r\n"), std::string::npos) << csv.out;
 }
 
 TEST_F(OutlookTool, WhatIfAddsWhatEachPlayerNeedsAndTheWinsUnderEveryResult) {
@@ -160,10 +160,10 @@ TEST_F(OutlookTool, WhatIfAddsWhatEachPlayerNeedsAndTheWinsUnderEveryResult) {
     ASSERT_EQ(table.status, 0) << table.err;
     // Player 1 wins every outcome already; player 2 wins every outcome with E-TEAM in game 3.
     EXPECT_EQ(table.out,
-              "player  name      points  max_points  best_place  worst_place  wins_alone  wins_shared  needs\n"
-              "     1  Player 1       2           2           1            1         512          512  -\n"
-              "     2  Player 2       0           2           1            2           0          512  3:E-TEAM\n"
-              "     3  Player 3       0           0           2            3           0            0  -\n"
+              "place  player  name      points  max_points  best_place  worst_place  wins_alone  wins_shared  needs\n"
+              "1           1  Player 1       2           2           1            1         512          512  -\n"
+              "2=          2  Player 2       0           2           1            2           0          512  E-TEAM in game 3\n"
+              "3=          3  Player 3       0           0           2            3           0            0  -\n"
               "\n"
               "outcomes    1024\n"
               "players     3\n"
@@ -200,7 +200,7 @@ TEST_F(OutlookTool, WhatIfAddsWhatEachPlayerNeedsAndTheWinsUnderEveryResult) {
     ToolRun page = run("--html --what-if CUP");
     EXPECT_EQ(page.status, 0) << page.err;
     EXPECT_EQ(page.out, run("--html CUP").out);
-    EXPECT_NE(page.out.find("class=\"needs\">needs "), std::string::npos);
+    EXPECT_NE(page.out.find("class=\"needs\">wins in "), std::string::npos);
 
     // Without --what-if nothing of it shows.
     EXPECT_EQ(run("CUP").out.find("needs"), std::string::npos);

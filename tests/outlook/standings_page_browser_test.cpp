@@ -109,13 +109,14 @@ TEST_F(StandingsPageInBrowser, TheBrowserBuildsTheStandingsInRankingOrderTheWinn
     keep(page, "standings.html");
     std::string dom = dumpDom(page);
 
-    // The program's points order: 5 and 5 in slot order, 3, 2, then the 0s in slot order (the
-    // player with 6 points but no guess ranks among them).
-    std::vector<std::pair<int, int>> order;   // player, place
-    std::regex row("<tr id=\"player-([0-9]+)\"[^>]*><td class=\"n place\">([0-9]+)</td>");
+    // The program's points order, numbered as W numbers it: 5 and 5 in slot order, 3, 2, then the
+    // 0s in slot order (the player with 6 points but no guess ranks among them); "=" beside the
+    // places of equal points.
+    std::vector<std::pair<int, std::string>> order;   // player, place
+    std::regex row("<tr id=\"player-([0-9]+)\"[^>]*><td class=\"n place\">([0-9]+)(<span class=\"eq\"[^>]*>=</span>)?</td>");
     for (std::sregex_iterator it(dom.begin(), dom.end(), row), end; it != end; ++it)
-        order.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
-    EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{2, 1}, {3, 1}, {1, 3}, {4, 4}, {5, 5}, {6, 5}}));
+        order.emplace_back(std::stoi((*it)[1]), (*it)[2].str() + ((*it)[3].matched ? "=" : ""));
+    EXPECT_EQ(order, (std::vector<std::pair<int, std::string>>{{2, "1="}, {3, "2="}, {1, "3"}, {4, "4"}, {5, "5="}, {6, "6="}}));
 
     // Each slot holds the team the real results put there; the open games' slots stay empty.
     struct Slot { const char* id; const char* text; };
