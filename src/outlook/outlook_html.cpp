@@ -98,6 +98,7 @@ std::string money(float value) {
 }
 
 std::string pointsText(float value) { return plainDecimal(value) + (value == 1 ? " pt" : " pts"); }
+std::string pointsInWords(float value) { return plainDecimal(value) + (value == 1 ? " point" : " points"); }
 
 // A long name cut for a box of fixed width; the whole name stays in the box's tooltip.
 std::string cutName(const std::string& cp437, std::size_t length) {
@@ -498,12 +499,12 @@ void drawResult(std::string& out, const StoredPool& pool, const PoolOutlook& out
         if (rankingValueOf(pool, outlook, slot) == top) equalOnTop.push_back(slot);
     out += "<p class=\"result\" id=\"result\"><strong>Final:</strong> ";
     if (outlook.winners.size() == 1)
-        out += playerName(pool, outlook.winners[0]) + " wins with " + pointsText(top) + ".";
+        out += playerName(pool, outlook.winners[0]) + " wins with " + pointsInWords(top) + ".";
     else
-        out += "shared by " + namesText(pool, outlook.winners) + ", " + pointsText(top) + " each.";
+        out += "shared by " + namesText(pool, outlook.winners) + ", " + pointsInWords(top) + " each.";
     out += "</p>\n";
     if (equalOnTop.size() < 2) return;
-    out += "<p class=\"tiebreak\" id=\"tiebreak\">" + namesText(pool, equalOnTop) + ": equal on " + pointsText(top) + "; ";
+    out += "<p class=\"tiebreak\" id=\"tiebreak\">" + namesText(pool, equalOnTop) + ": equal on " + pointsInWords(top) + "; ";
     if (result.empty()) {
         out += "no answer to the tie-breaker yet, so shared";
     } else {

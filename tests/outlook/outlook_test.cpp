@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -619,4 +620,70 @@ TEST(Outlook, WhatIfTeamNamesAreQuotedAndConvertedInEveryForm) {
     EXPECT_NE(table.find("  " + shown + " in game 1\n"), std::string::npos) << table;
     for (const std::string* text : {&csv, &json, &table})
         EXPECT_EQ(text->find('\x1b'), std::string::npos);
+}
+
+// --- In the money -----------------------------------------------------------------------------
+
+namespace {
+
+// Of every outcome, those in which each player finishes on a paid place: fewer players ahead
+// than paid places, ahead being a greater ranking value or, once the answer is in, the same value
+// with a guess strictly closer to it (any guess being closer than none).
+std::vector<int> inTheMoneyByBruteForce(const ProgramState& pool, int paidPlaces) {
+    int players = 0;
+    while (players < 128 && !pool.playerTable(players + 1, nameField).empty()) ++players;
+    const bool answered = !pool.poolText[resultSlot].empty();
+    const float answer = numericValue(pool.poolText[resultSlot]);
+    auto closer = [&](int q, int p) {
+        const std::string &a = pool.playerTable(q, guessField), &b = pool.playerTable(p, guessField);
+        if (a.empty()) return false;
+        if (b.empty()) return true;
+        return std::fabs(numericValue(a) - answer) < std::fabs(numericValue(b) - answer);
+    };
+    std::vector<int> counts(std::size_t(players) + 1, 0);
+    everyOutcome(pool, [&](const std::vector<std::string>& winner) {
+        std::vector<float> ranking = totalsFor(pool, players, winner);
+        for (int p = 1; p <= players; ++p)
+            if (pool.playerTable(p, guessField).empty() || ranking[p] < 0) ranking[p] = 0;
+        for (int p = 1; p <= players; ++p) {
+            int ahead = 0;
+            for (int q = 1; q <= players; ++q)
+                ahead += ranking[q] > ranking[p] || (answered && ranking[q] == ranking[p] && closer(q, p));
+            counts[std::size_t(p)] += ahead < paidPlaces;
+        }
+    });
+    return counts;
+}
+
+}  // namespace
+
+TEST(Outlook, InTheMoneyAgreesWithABruteForceWithAndWithoutTheAnswer) {
+    NamedPools pools = whatIfPools();
+    pools.emplace_back("40 random players", randomPool(40, 99));
+    for (auto& [name, pool] : pools)
+        for (const char* answer : {"", "41", "7"})
+            for (const std::vector<float>& shares : {std::vector<float>{100}, std::vector<float>{50, 30, 20},
+                                                     std::vector<float>{40, 20, 10, 10, 10, 10}}) {
+                pool->poolText[resultSlot] = answer;
+                PoolMoney money;
+                money.shares = shares;
+                PoolOutlook outlook = calculateOutlook(*pool, false, money);
+                std::vector<int> expected = inTheMoneyByBruteForce(*pool, int(shares.size()));
+                for (const PlayerOutlook& row : outlook.rows)
+                    EXPECT_EQ(row.inTheMoney, expected[std::size_t(row.player)])
+                        << name << ", answer '" << answer << "', " << shares.size() << " paid places, player " << row.player;
+                // Paying only the first place with no answer in: in the money exactly where first.
+                if (shares.size() == 1 && answer[0] == '\0') {
+                    for (const PlayerOutlook& row : outlook.rows)
+                        EXPECT_EQ(row.inTheMoney, row.winsAlone + row.winsShared) << name << ", player " << row.player;
+                }
+            }
+}
+
+TEST(Outlook, WithoutAPayoutNobodyIsCountedInTheMoney) {
+    auto pool = someGamesDecided();
+    for (const PlayerOutlook& row : calculateOutlook(*pool).rows) {
+        EXPECT_EQ(row.inTheMoney, 0);
+        EXPECT_EQ(row.share, 0);
+    }
 }
