@@ -148,6 +148,7 @@ tr.out .name{font-style:italic}
 tr.winner td,tr.winner th,.standings tr.winner .place,.standings tr.winner .name{background:#f2faf3}
 .note{font-size:.85rem;color:#4a4f57;margin:.4rem 0}
 .swipe{display:none;font-size:.82rem;color:#4a4f57;margin:.2rem 0}
+.facts .pays strong{font-size:inherit}
 h3{font-size:1.05rem;margin:1.1rem 0 .3rem}
 .helps{padding-left:1.1rem;margin:.2rem 0}
 .helps li{margin:.25rem 0}
@@ -189,7 +190,7 @@ h3{font-size:1.05rem;margin:1.1rem 0 .3rem}
 .swipe{display:block}
 .standings th,.standings td{padding:.3rem .3rem}
 .standings .place{width:2.4rem;min-width:2.4rem}
-.standings .name{left:2.4rem;min-width:5.5rem;max-width:8.5rem}}
+.standings .name{left:2.4rem;min-width:8rem;max-width:9rem;overflow-wrap:break-word}}
 @page{margin:12mm}
 @page wide{size:landscape;margin:10mm}
 @media print{
@@ -497,11 +498,11 @@ void drawResult(std::string& out, const StoredPool& pool, const PoolOutlook& out
     std::vector<int> equalOnTop;
     for (int slot : outlook.rankOrder)
         if (rankingValueOf(pool, outlook, slot) == top) equalOnTop.push_back(slot);
-    out += "<p class=\"result\" id=\"result\"><strong>Final:</strong> ";
+    out += "<p class=\"result\" id=\"result\">";
     if (outlook.winners.size() == 1)
         out += playerName(pool, outlook.winners[0]) + " wins with " + pointsInWords(top) + ".";
     else
-        out += "shared by " + namesText(pool, outlook.winners) + ", " + pointsInWords(top) + " each.";
+        out += "Shared by " + namesText(pool, outlook.winners) + ", " + pointsInWords(top) + " each.";
     out += "</p>\n";
     if (equalOnTop.size() < 2) return;
     out += "<p class=\"tiebreak\" id=\"tiebreak\">" + namesText(pool, equalOnTop) + ": equal on " + pointsInWords(top) + "; ";
@@ -564,7 +565,7 @@ void drawStandings(std::string& out, const StoredPool& pool, const PoolOutlook& 
            "<th class=\"name\" scope=\"col\">Player</th><th class=\"n\" scope=\"col\">Points</th>";
     if (open) out += "<th class=\"chances\" scope=\"col\">Can still win</th>";
     if (open && paying) out += "<th class=\"chances\" scope=\"col\">In the money</th>";
-    if (paying) out += std::string("<th class=\"n\" scope=\"col\">") + (open ? "In line for" : "Wins") + "</th>";
+    if (paying) out += std::string("<th class=\"n\" scope=\"col\">") + (open ? "In line for" : "Prize") + "</th>";
     if (outlook.paidMarks) out += "<th scope=\"col\">Paid</th>";
     out += "<th scope=\"col\">Tie-breaker</th>";
     if (open)
@@ -772,17 +773,17 @@ std::string outlookHtml(const StoredPool& pool, const PoolOutlook& outlook, cons
         out += "<li><strong>" + std::to_string(outlook.outcomes) + "</strong>" +
                (outlook.outcomes == 1 ? " way" : " ways") + " the open games can go</li>";
     if (!outlook.shares.empty()) {
-        out += "<li>Pays ";
+        out += "<li class=\"pays\">Pays ";
         for (std::size_t k = 0; k < outlook.shares.size(); ++k)
-            out += (k ? ", " : "") + ordinal(static_cast<int>(k) + 1) + " " + percentText(outlook.shares[k]) + " <strong>" +
-                   money(outlook.pot * outlook.shares[k] / 100) + "</strong>";
+            out += (k ? ", " : "") + ordinal(static_cast<int>(k) + 1) + " <strong>" + money(outlook.pot * outlook.shares[k] / 100) +
+                   "</strong> (" + percentText(outlook.shares[k]) + ")";
         out += "</li>";
     }
     out += "</ul>\n";
     if (facts.changed != 0) out += "<p class=\"asof\">as of " + timeText(facts.changed, facts.utcOffset) + "</p>\n";
     out += "</header>\n";
 
-    out += "<section id=\"bracket\">\n<h2>The bracket</h2>\n";
+    out += "<section id=\"bracket\">\n<h2>The bracket</h2>\n<p class=\"swipe\">The bracket scrolls sideways to the finals.</p>\n";
     drawBracket(out, pool);
     out += "</section>\n";
     drawStandings(out, pool, outlook, facts);

@@ -115,13 +115,13 @@ TEST(FinishedPool, ThePageSaysFinalAndNamesTheWinnerInW_sOrder) {
         const char* decided;    // the line under it, empty for none
     };
     for (const Case& c : std::vector<Case>{
-             {"one on top", {{4, "150"}, {5, "1"}, {3, "1"}}, "168", {2}, "<strong>Final:</strong> P2 wins with 5 points.", ""},
+             {"one on top", {{4, "150"}, {5, "1"}, {3, "1"}}, "168", {2}, "<p class=\"result\" id=\"result\">P2 wins with 5 points.", ""},
              {"equal on top, the closest guess wins", {{8, "150"}, {8, "190"}, {3, "168"}}, "168", {1},
-              "<strong>Final:</strong> P1 wins with 8 points.", "P1 and P2: equal on 8 points; the closest guess, 150 to 168, wins."},
+              "<p class=\"result\" id=\"result\">P1 wins with 8 points.", "P1 and P2: equal on 8 points; the closest guess, 150 to 168, wins."},
              {"equal on top, the guesses as close", {{8, "150"}, {8, "186"}}, "168", {1, 2},
-              "<strong>Final:</strong> shared by P1 and P2, 8 points each.", "the guesses are as close to 168, so shared."},
+              "<p class=\"result\" id=\"result\">Shared by P1 and P2, 8 points each.", "the guesses are as close to 168, so shared."},
              {"equal on top, no answer", {{8, "150"}, {3, "1"}, {8, "186"}}, "", {1, 3},
-              "<strong>Final:</strong> shared by P1 and P3, 8 points each.", "no answer to the tie-breaker yet, so shared."},
+              "<p class=\"result\" id=\"result\">Shared by P1 and P3, 8 points each.", "no answer to the tie-breaker yet, so shared."},
          }) {
         StoredPool pool = finishedPool(c.entries, c.answer);
         PoolOutlook outlook = calculateOutlook(pool, true);
