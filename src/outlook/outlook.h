@@ -1,6 +1,7 @@
 // Who can still win a pool: every way its undecided games can still go through the bracket, each
 // scored exactly as the program's score calculation scores it, the what-if figures (which results
-// of the open games keep each player in it), and the tool's table, CSV and JSON.
+// of the open games keep each player in it), the money by the payout in the pool's settings file,
+// and the tool's table, CSV and JSON.
 // The pool file is only ever read: nothing here writes, creates or touches it.
 #pragma once
 
