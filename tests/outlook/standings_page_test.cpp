@@ -2,6 +2,7 @@
 // bracket, the program's order and shared places, and what the page does with outside texts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "harness/test_kit.h"
 #include "harness/session.h"
+#include "outlook/league_pool.h"
 #include "outlook/office_pool.h"
 #include "outlook/outlook.h"
 #include "outlook/outlook_html.h"
@@ -336,4 +338,44 @@ TEST(StandingsPageNeeds, AResultThatAnotherListedOneBringsWithItIsLeftOut) {
     EXPECT_EQ(needsOf(1).find("GAME #5"), std::string::npos) << needsOf(1);
     EXPECT_NE(needsOf(2).find("if CHARLIE win the CHAMPIONSHIP"), std::string::npos) << needsOf(2);
     EXPECT_EQ(needsOf(2).find("GAME #5"), std::string::npos) << needsOf(2);
+}
+
+// The page's rows against the W screen itself, run in the program: the same players in the same
+// order, numbered the same, on every shape of tie.
+TEST(StandingsPageOrder, IsTheOrderTheWScreenListsOnItsPointsList) {
+    struct Pool { const char* what; std::string bytes; };
+    const std::vector<Pool> pools = {
+        {"24 players half-way", poolFileOf(fillLeaguePoolHalfWay)},
+        {"24 players finished", poolFileOf(fillLeaguePoolFinished)},
+        {"ties with and without guesses", poolFileOf([] {
+             fillLeaguePoolFinished();
+             for (int p = 3; p <= 24; p += 3) playerTable(p, guessField).clear();
+             for (int p = 4; p <= 24; p += 4)
+                 for (int g = 1; g <= 11; ++g) playerTable(p, g) = playerTable(1, g);
+         })},
+    };
+    for (const Pool& pool : pools) {
+        StoredPool stored;
+        ASSERT_TRUE(readPoolFileBytes(pool.bytes, stored)) << pool.what;
+        std::string page = outlookHtml(stored, calculateOutlook(stored), "CUP");
+        std::vector<int> pageOrder;
+        std::regex row("<tr id=\"player-([0-9]+)\"[^>]*><td class=\"n place\">([0-9]+)");
+        for (std::sregex_iterator it(page.begin(), page.end(), row), end; it != end; ++it) {
+            pageOrder.push_back(std::stoi((*it)[1]));
+            EXPECT_EQ(std::stoi((*it)[2]), int(pageOrder.size())) << pool.what << ": numbered as W numbers";
+        }
+        ASSERT_EQ(pageOrder.size(), 24u) << pool.what;
+
+        Session s({{"CUP", pool.bytes}});
+        s.key('W').line("CUP").line("P");
+        for (int k = 1; k <= 24; ++k) {
+            int screenRow = k <= 22 ? k + 1 : k - 21, column = k <= 22 ? 1 : 28;
+            std::string name = stored.playerTable(pageOrder[std::size_t(k) - 1], nameField).substr(0, 12);
+            char number[8];
+            std::snprintf(number, sizeof number, "%2d ", k);
+            EXPECT_EQ(s.text(screenRow, column, int(3 + name.size())), number + name)
+                << pool.what << ", entry " << k << "\n" << s.dump();
+        }
+        freshRun();
+    }
 }
