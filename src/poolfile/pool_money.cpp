@@ -3,6 +3,9 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/cp437.h"
+#include "platform/utf8.h"
+
 namespace {
 std::string_view withoutBlanks(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -87,15 +90,21 @@ std::vector<std::string> paidNames(const PoolSettings& settings) {
     return names;
 }
 
-bool sameMarkedName(std::string_view marked, std::string_view name) {
-    marked = withoutBlanks(marked);
-    name = withoutBlanks(name);
-    if (marked.size() != name.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(marked[i])) != std::tolower(static_cast<unsigned char>(name[i])))
-            return false;
-    return true;
+// A name's characters with the letters of code page 437 as capitals, as the import matches
+// names; a character code page 437 lacks (or a byte that is not UTF-8) stays as it is.
+static std::u32string capitals(std::string_view utf8) {
+    std::u32string out;
+    utf8 = withoutBlanks(utf8);
+    for (std::size_t i = 0; i < utf8.size();) {
+        long code = nextCodePoint(utf8, i);
+        int byte = code < 0 ? -1 : cp437FromUnicode(static_cast<char32_t>(code));
+        out += byte < 0 ? static_cast<char32_t>(0x110000 + (code < 0 ? 0 : code))
+                        : static_cast<char32_t>(static_cast<unsigned char>(cp437Capital(static_cast<char>(byte))));
+    }
+    return out;
 }
+
+bool sameMarkedName(std::string_view marked, std::string_view name) { return capitals(marked) == capitals(name); }
 
 bool isMarkedPaid(const PoolSettings& settings, std::string_view utf8Name) {
     for (const std::string& marked : paidNames(settings))

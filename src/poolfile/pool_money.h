@@ -22,6 +22,7 @@ bool hasPaidMarks(const PoolSettings& settings);
 // The names marked paid, in UTF-8 as the file holds them.
 std::vector<std::string> paidNames(const PoolSettings& settings);
 // A name marked paid and a player's name (UTF-8) are the same name once blanks around them are
-// dropped and letters taken in either case, so a hand-edited file need not match letter for letter.
+// dropped and letters taken in either case (those of code page 437 too, as the import matches
+// names), so a hand-edited file need not match letter for letter.
 bool sameMarkedName(std::string_view marked, std::string_view name);
 bool isMarkedPaid(const PoolSettings& settings, std::string_view utf8Name);

@@ -77,7 +77,7 @@ TEST_F(PlayersSettings, APayoutThatIsNoSplitOfThePotIsRefusedAndNothingWritten) 
 }
 
 TEST_F(PlayersSettings, PaidMarksNameEachPlayerOnceAndTheOutlookCountsThePotByThem) {
-    ToolRun paid = run("paid CUP 'smith, anne' 'JOS\xC3\xA9 M\xC3\xBCLLER'");
+    ToolRun paid = run("paid CUP 'smith, anne' 'JOS\xC3\x89 M\xC3\x9CLLER'");
     EXPECT_EQ(paid.status, 0) << paid.err;
     EXPECT_EQ(paid.out, "marked paid: Smith, Anne, Jos\xC3\xA9 M\xC3\xBCller; 2 of 4 players paid\n");
     // The pool's spelling, in UTF-8, one line each.
