@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "players/players.h"
+#include "players/players_settings.h"
 #include "platform/tool_text.h"
 #include "poolfile/pool_lookup.h"
 #include "platform/whole_file.h"
@@ -21,7 +22,9 @@ static const char synopsis[] =
     "Usage: quintaro-players import [--dry-run] [--allow-missing] [--late] [--latest] POOLFILE [CSVFILE]\n"
     "       quintaro-players export POOLFILE\n"
     "       quintaro-players remove [--dry-run] [--slot] POOLFILE NAME...\n"
-    "       quintaro-players template [--describe] POOLFILE\n";
+    "       quintaro-players template [--describe] POOLFILE\n"
+    "       quintaro-players payout [--dry-run] POOLFILE SHARES\n"
+    "       quintaro-players paid|unpaid [--dry-run] POOLFILE NAME...\n";
 
 static const char help[] =
     "\n"
@@ -43,8 +46,13 @@ static const char help[] =
     "           import reads\n"
     "  remove   removes the named players; the players after them move up\n"
     "  template writes the CSV header a form should produce for the pool\n"
+    "  payout   sets the shares of the pot by place, in per cent adding up to\n"
+    "           100 (50,30,20), or \"none\"; kept in the pool's settings file\n"
+    "           POOLFILE.conf, which the outlook's standings page reads\n"
+    "  paid     marks the named players paid; once any player is marked, the\n"
+    "  unpaid   pot counts the paid players only\n"
     "\n"
-    "  -n, --dry-run    check and report, write nothing (import and remove)\n"
+    "  -n, --dry-run    check and report, write nothing (the commands that write)\n"
     "      --allow-missing  import: an empty pick leaves the game as it is, as Enter\n"
     "                   does at the entry screen (else every game needs a pick)\n"
     "      --late       import: once a game has a winner, still add new players and\n"
@@ -254,9 +262,21 @@ struct Command {
     const char* name;
     int (*run)(const Request&);
 };
-static const Command commands[] = {
-    {"import", importCommand}, {"export", exportCommand}, {"remove", removeCommand}, {"template", templateCommand}};
-static const char commandList[] = "import, export, remove or template";
+// payout, paid and unpaid keep the pool's settings file beside the pool file.
+static int settingsCommand(const char* command, const Request& request) {
+    std::vector<std::string> words{request.path};
+    words.insert(words.end(), request.words.begin(), request.words.end());
+    return runSettingsCommand(command, words, request.dryRun, wrongUsage);
+}
+static int payoutCommand(const Request& request) { return settingsCommand("payout", request); }
+static int paidCommand(const Request& request) { return settingsCommand("paid", request); }
+static int unpaidCommand(const Request& request) { return settingsCommand("unpaid", request); }
+
+static const Command commands[] = {{"import", importCommand}, {"export", exportCommand},
+                                   {"remove", removeCommand}, {"template", templateCommand},
+                                   {"payout", payoutCommand}, {"paid", paidCommand},
+                                   {"unpaid", unpaidCommand}};
+static const char commandList[] = "import, export, remove, template, payout, paid or unpaid";
 
 int main(int argc, char** argv) {
     enum { versionOption = firstLongOnlyOption, slotOption, allowMissingOption, lateOption, latestOption, describeOption };
@@ -299,7 +319,8 @@ int main(int argc, char** argv) {
     if (command == "import" && words.size() > 2) return wrongUsage("import reads one CSV file");
     if ((command == "export" || command == "template") && words.size() > 1) return wrongUsage(command + " takes only the pool file");
     if (command == "remove" && words.size() < 2) return wrongUsage("remove needs the name of a player");
-    if (command != "import" && command != "remove" && request.dryRun) return wrongUsage("--dry-run is for import and remove");
+    if ((command == "export" || command == "template") && request.dryRun)
+        return wrongUsage("--dry-run is for the commands that write");
     if (command != "remove" && request.bySlot) return wrongUsage("--slot is for remove");
     if (command != "import" && (request.import.allowMissing || request.import.late || request.import.latest))
         return wrongUsage("--allow-missing, --late and --latest are for import");

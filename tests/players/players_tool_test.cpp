@@ -402,15 +402,15 @@ TEST_F(PlayersTool, WrongUsageShowsTheUsageAndExitsWithTwo) {
     writeFile("CUP", poolFileOf(fivePlayers));
     struct Case { const char* arguments; const char* message; };
     for (auto [arguments, message] : std::vector<Case>{
-             {"", "no command: import, export, remove or template"},
-             {"CUP", "unknown command 'CUP': import, export, remove or template"},
-             {"frobnicate CUP", "unknown command 'frobnicate': import, export, remove or template"},
+             {"", "no command: import, export, remove, template, payout, paid or unpaid"},
+             {"CUP", "unknown command 'CUP': import, export, remove, template, payout, paid or unpaid"},
+             {"frobnicate CUP", "unknown command 'frobnicate': import, export, remove, template, payout, paid or unpaid"},
              {"import", "no pool file named"},
              {"import CUP a.csv b.csv", "import reads one CSV file"},
              {"export", "no pool file named"},
              {"export CUP more", "export takes only the pool file"},
              {"remove CUP", "remove needs the name of a player"},
-             {"--dry-run export CUP", "--dry-run is for import and remove"},
+             {"--dry-run export CUP", "--dry-run is for the commands that write"},
              {"--slot import CUP", "--slot is for remove"},
              {"--nope export CUP", "unknown option '--nope'"},
              {"-z export CUP", "unknown option '-z'"},
