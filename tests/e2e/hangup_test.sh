@@ -35,13 +35,17 @@ for round in 1 2 3 4 5; do
     pid=$(e2e_pid)
     start=$(e2e_start_time "$pid")
     python3 - "$pid" <<'EOF_PELT'
-import os, signal, sys, time
-pid, end = int(sys.argv[1]), time.monotonic() + 1
+import os, select, signal, sys, time
+# Through a pidfd, so that no signal can reach another process that gets the id later.
+program = os.pidfd_open(int(sys.argv[1]))
+ended = select.poll()
+ended.register(program, select.POLLIN)
+end = time.monotonic() + 1
 try:
-    os.kill(pid, signal.SIGHUP)
-    while time.monotonic() < end:
-        os.kill(pid, signal.SIGHUP)
-        os.kill(pid, signal.SIGCONT)
+    signal.pidfd_send_signal(program, signal.SIGHUP)
+    while time.monotonic() < end and not ended.poll(0):
+        signal.pidfd_send_signal(program, signal.SIGHUP)
+        signal.pidfd_send_signal(program, signal.SIGCONT)
         time.sleep(0.00002)
 except ProcessLookupError:
     pass

@@ -131,8 +131,12 @@ e2e_stop() {
 }
 
 e2e_end_server() {
+    local socket
     e2e_watch_panes
+    # tmux leaves its socket file behind when the server is killed.
+    socket=$(e2e_tmux display -p '#{socket_path}' 2>/dev/null) || socket=""
     tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1 || true
+    [ -z "$socket" ] || rm -f "$socket"
     E2E_MODE=""
     e2e_expect_all_ended "the tmux server ended"
 }
