@@ -9,13 +9,13 @@
 #include "model/pool_rules.h"
 #include "model/pool_state.h"
 #include "players/players.h"
+#include "pool/pool_fixtures.h"
 
 using namespace std::string_literals;
 
 namespace {
 
 // Game 1 LIONS-TIGERS, game 2 BEARS-WOLVES, game 3 HAWKS-EAGLES, game 4 SHARKS-BULLS.
-StoredPool goldenPool() { return poolFrom("teams LIONS TIGERS BEARS WOLVES HAWKS EAGLES SHARKS BULLS"); }
 
 // A prefix and a number; written out so that no compiler takes a literal plus a number for an overlap.
 std::string numbered(const char* prefix, int number) {
