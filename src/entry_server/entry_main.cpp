@@ -163,9 +163,8 @@ static int invite(const std::string& poolFile, const std::string& csvFile, const
             errors.push_back(at(record.line) + "a player needs a name");
             continue;
         }
-        if (!utf8ToCp437(invitee.name, cp437, why) || cp437.find('"') != std::string::npos) {
-            errors.push_back(at(record.line) + "name \"" + printable(invitee.name) +
-                             "\": " + (why.empty() ? "a pool file cannot hold a double quote" : why));
+        if (!utf8ToCp437(invitee.name, cp437, why) || !(why = playerNameProblem(cp437)).empty()) {
+            errors.push_back(at(record.line) + "name \"" + printable(invitee.name) + "\": " + why);
             continue;
         }
         bool emailAllowed = isUtf8(invitee.email);

@@ -329,6 +329,8 @@ HttpResponse save(EntrySite& site, const Invitation& invitation, const HttpReque
     bool allowed = stepsComplete(choices, 0) && isGuess(entry.guess);
     for (const GameChoice& choice : choices)
         allowed = allowed && choice.pick == entry.picks[static_cast<std::size_t>(choice.game - 1)];
+    // The import's own check has the last word, so that nothing is saved that it would refuse.
+    allowed = allowed && picksProblem(site.pool, entry.picks).empty();
     if (!allowed)
         return withPage(
             400,

@@ -72,7 +72,11 @@ PoolApply applyEntries(const std::string& poolFile, const std::vector<EntryForPo
                                          : " (slot " + std::to_string(entry.slotBefore) + " is now \"" +
                                                cp437ToUtf8(now) + "\": renamed at the terminal?)");
         } else {
-            PlayersOutcome outcome = importPlayers(pool, entryCsv(pool, entry), "web entry");
+            // The deadline closes web entries, not the first winner: an entry saved in time goes in
+            // even when the organiser has entered a result since.
+            ImportOptions options;
+            options.late = true;
+            PlayersOutcome outcome = importPlayers(pool, entryCsv(pool, entry), "web entry", options);
             if (outcome.errors.empty()) {
                 taken.taken = anyTaken = true;
                 taken.slot = slotCalled(pool, entry.name);
@@ -102,6 +106,13 @@ std::string whyPoolIsLocked(const std::string& poolFile) {
     if (lock == PoolLock::heldElsewhere) return "the pool is being changed at another terminal";
     return "the pool's lock cannot be had: " + why;
 }
+
+std::string picksProblem(const StoredPool& pool, const std::vector<std::string>& picks) {
+    PicksChecked checked = checkPicks(pool, 0, picks, ImportOptions{});
+    return checked.errors.empty() ? std::string() : checked.errors.front().reason;
+}
+
+std::string playerNameProblem(const std::string& cp437) { return nameProblem(cp437); }
 
 bool lockPool(const std::string& poolFile, std::string& problem) {
     std::string why;

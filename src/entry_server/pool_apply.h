@@ -33,6 +33,13 @@ struct PoolApply {
 // terminal since, the pool full) is left out with its reason; the others are taken.
 PoolApply applyEntries(const std::string& poolFile, const std::vector<EntryForPool>& entries);
 
+// Why the players tool's own check refuses a new player's picks (code page 437, game 1 first);
+// empty when it takes them.
+std::string picksProblem(const StoredPool& pool, const std::vector<std::string>& picks);
+
+// Why a name (code page 437) cannot be a player's, as the import has it; empty when it can.
+std::string playerNameProblem(const std::string& cp437);
+
 // Why the pool's lock cannot be had just now (status tells why entries wait); empty when free.
 std::string whyPoolIsLocked(const std::string& poolFile);
 // The pool's lock around a change of its settings file: false, with the reason, when another

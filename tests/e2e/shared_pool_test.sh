@@ -106,7 +106,7 @@ e2e_wait_text 3 7 "PLAYER'S NAME (# 1 ) [ANN] ?"
 faults=$workdir/faults
 mkdir "$faults"
 e2e_pool_write "$faults/CUP"
-printf 'name\nIVY\n' >"$faults/ivy.csv"
+printf 'name,pick_1\nIVY,\n' >"$faults/ivy.csv"
 cp "$faults/CUP" "$faults/CUP.before"
 strace -f -qq -o /dev/null true || e2e_fail "strace cannot trace here"
 # The leak check of a sanitizer build does not work under a tracer.
@@ -126,7 +126,7 @@ e2e_wait_text 14 13 "X => Exit this program"
 cmp -s "$faults/CUP" "$faults/CUP.before" || e2e_fail "the pool changed though it could not be locked"
 [ ! -e "$faults/CUP.BAK" ] || e2e_fail "a backup was made though the pool could not be locked"
 refused=$(cd "$faults" && $traced -e trace=flock -e inject=flock:error=ENOLCK \
-    "$players" import CUP ivy.csv 2>&1 >/dev/null) && e2e_fail "the tool went on without a lock"
+    "$players" import --allow-missing CUP ivy.csv 2>&1 >/dev/null) && e2e_fail "the tool went on without a lock"
 [ "$refused" = "quintaro-players: CUP: the pool cannot be locked: the file system gives no locks; nothing was written" ] ||
     e2e_fail "the tool said: $refused"
 cmp -s "$faults/CUP" "$faults/CUP.before" || e2e_fail "the tool changed the pool without a lock"
@@ -151,7 +151,7 @@ e2e_wait_text 14 13 "X => Exit this program"
 
 rm "$faults/CUP.BAK"
 mkdir "$faults/CUP.BAK"
-said=$(cd "$faults" && "$players" import CUP ivy.csv 2>&1 >/dev/null) || e2e_fail "the import failed: $said"
+said=$(cd "$faults" && "$players" import --allow-missing CUP ivy.csv 2>&1 >/dev/null) || e2e_fail "the import failed: $said"
 [ "$said" = "quintaro-players: CUP: no backup was kept as CUP.BAK: Is a directory" ] || e2e_fail "the tool said: $said"
 
 # --- Two accounts in a folder they share -----------------------------------------------------------
@@ -170,7 +170,7 @@ chmod 2775 "$office"
 e2e_pool_write "$office/CUP"
 chgrp $office_gid "$office/CUP"
 chmod 664 "$office/CUP"
-printf 'name\nBEA\n' >"$office/bea.csv"
+printf 'name,pick_1\nBEA,\n' >"$office/bea.csv"
 
 # The first account's program changes the pool: the second account's tool is held off.
 e2e_tmux new-window -t quintaro:4 -c "$office" \
@@ -181,7 +181,7 @@ e2e_keys C
 e2e_line CUP
 e2e_wait_text 11 19 "DO YOU WANT TO ADD PLAYERS ONLY [y/n] ?"
 [ "$(stat -c %a "$office/.CUP.lock")" = 664 ] || e2e_fail "the lock file is $(stat -c %a "$office/.CUP.lock"), not the pool's 664"
-held=$(cd "$office" && umask 022 && as_second "$players" import CUP bea.csv 2>&1 >/dev/null) &&
+held=$(cd "$office" && umask 022 && as_second "$players" import --allow-missing CUP bea.csv 2>&1 >/dev/null) &&
     e2e_fail "the second account imported while the first changed the pool"
 [ "$held" = "quintaro-players: CUP: this pool is being changed at another terminal; nothing was written" ] ||
     e2e_fail "the second account was told: $held"
@@ -196,14 +196,14 @@ e2e_wait_text 14 13 "X => Exit this program"
 import_as() {
     local status=0
     (cd "$office" && umask 022 && timeout 10 setpriv --reuid="$2" --regid="$2" --groups=$office_gid \
-        "$players" import CUP "$1.csv" >/dev/null 2>&1) || status=$?
+        "$players" import --allow-missing CUP "$1.csv" >/dev/null 2>&1) || status=$?
     echo "$status" >"$workdir/$1.status"
 }
 added=0
 held_off=0
 for round in $(seq 1 40); do
-    printf 'name\nA%s\n' "$round" >"$office/a.csv"
-    printf 'name\nB%s\n' "$round" >"$office/b.csv"
+    printf 'name,pick_1\nA%s,\n' "$round" >"$office/a.csv"
+    printf 'name,pick_1\nB%s,\n' "$round" >"$office/b.csv"
     import_as a 65534 &
     first_import=$!
     import_as b 65533 &

@@ -474,3 +474,16 @@ TEST_F(EntryServer, ATornLastLineIsReportedAndTheEntriesBeforeItStand) {
 }
 
 }   // namespace
+
+namespace {
+
+TEST_F(EntryServer, AnEntrySavedInTimeGoesInAfterTheFirstWinner) {
+    ASSERT_EQ(save(annToken, picksForm(goodPicks)).status, 303);
+    // The organiser enters the first result at G before the pool's file takes the entry.
+    StoredPool pool = poolFrom(std::string(teams) + "winners TIGERS\n");
+    writePool(pool);
+    EXPECT_EQ(applyWaitingEntries(site, dayBefore + 1), 1) << site.waitReason;
+    EXPECT_EQ(poolNow().playerTable(1, 1), "LIONS");
+}
+
+}   // namespace
