@@ -298,8 +298,12 @@ Page homePage(const StoredPool& pool, const PageHead& head, const EntryPicks* sa
         return document(titleOf(head, "your picks"), body);
     }
     const std::vector<GameChoice> choices = choicesFor(pool, *saved);
-    body += "<p>Your picks, saved " + dateAndTimeInWords(savedAt, head.deadline.offsetMinutes, true) + " (change " +
-            std::to_string(change) + "). You can change them until the entries close.</p>\n";
+    if (change == 0)
+        body += "<p>Your picks as the pool holds them, entered by the organiser. You can change them until the "
+                "entries close.</p>\n";
+    else
+        body += "<p>Your picks, saved " + dateAndTimeInWords(savedAt, head.deadline.offsetMinutes, true) + " (change " +
+                std::to_string(change) + "). You can change them until the entries close.</p>\n";
     body += bracketFigure(pool, choices) + picksTable(pool, choices, saved->guess);
     body += "<div class=\"buttons\">\n" + changeButton(choices, *saved, "Change your picks", "") + "</div>\n";
     return document(titleOf(head, "your picks"), body);

@@ -48,7 +48,8 @@ struct Page {
 Page stepPage(const StoredPool& pool, const PageHead& head, const EntryPicks& entry, int step,
               const std::string& notice);
 Page reviewPage(const StoredPool& pool, const PageHead& head, const EntryPicks& entry);
-// The link's own page: the saved picks ready to change, or the start when none are saved.
+// The link's own page: the saved picks ready to change (change 0: the picks the pool holds for
+// the player, typed at the terminal), or the start when there are none.
 Page homePage(const StoredPool& pool, const PageHead& head, const EntryPicks* saved, int change, std::int64_t savedAt);
 // The answer to Save.
 Page receiptPage(const StoredPool& pool, const PageHead& head, const EntryPicks& saved, int change,

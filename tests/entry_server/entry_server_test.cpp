@@ -487,3 +487,16 @@ TEST_F(EntryServer, AnEntrySavedInTimeGoesInAfterTheFirstWinner) {
 }
 
 }   // namespace
+
+namespace {
+
+TEST_F(EntryServer, PicksTypedAtTheTerminalOpenReadyToChange) {
+    writePool(poolFrom(std::string(teams) + "player Ann Smith: LIONS BEARS HAWKS SHARKS guess 33\n"));
+    HttpResponse home = get("/e/" + annToken + "/");
+    EXPECT_TRUE(shows(home, "Your picks as the pool holds them, entered by the organiser.")) << home.body;
+    EXPECT_TRUE(shows(home, "<input type=\"hidden\" name=\"pick_4\" value=\"SHARKS\">"));
+    EXPECT_TRUE(shows(home, "<input type=\"hidden\" name=\"guess\" value=\"33\">"));
+    EXPECT_TRUE(shows(get("/e/" + bobToken + "/"), "You have not entered your picks yet."));
+}
+
+}  // namespace
