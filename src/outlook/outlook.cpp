@@ -14,6 +14,7 @@
 #include "platform/tool_text.h"
 #include "model/number_text.h"
 #include "model/pool_rules.h"
+#include "outlook/integer_walk.h"
 
 // --- Scores -------------------------------------------------------------------------------------
 
@@ -303,6 +304,12 @@ private:
 }  // namespace
 
 PoolOutlook calculateOutlook(const StoredPool& pool, bool withWhatIf) {
+    PoolOutlook outlook;
+    if (calculateOutlookInIntegers(pool, withWhatIf, outlook)) return outlook;
+    return calculateOutlookExactly(pool, withWhatIf);
+}
+
+PoolOutlook calculateOutlookExactly(const StoredPool& pool, bool withWhatIf) {
     PoolOutlook outlook;
     const int games = static_cast<int>(pool.gameCount);
     const int bracketEnd = gamesInBracket(pool);

@@ -51,6 +51,9 @@ int listedPlayers(const StoredPool& pool);
 // number: each game's point value added in game order, the total kept as text in between.
 float totalForCorrectGames(const StoredPool& pool, unsigned correctGames);
 PoolOutlook calculateOutlook(const StoredPool& pool, bool withWhatIf = false);
+// The same figures by the exact walk over the totals as floats, whatever the point values; what
+// calculateOutlook takes when the whole-number walk cannot be used.
+PoolOutlook calculateOutlookExactly(const StoredPool& pool, bool withWhatIf = false);
 
 // A number for scripts: 7.5, 0.5, -2, 12345678; no leading blank, no exponent.
 std::string plainDecimal(float value);
