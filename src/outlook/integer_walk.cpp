@@ -192,18 +192,29 @@ HOT void countOutcome(Walk& w, const Row& before, const Row& added, Row& firsts)
     alignas(32) std::uint8_t place[n];
     const int players = w.players;
     if (placesInBytes && top - bottom < 255) {
-        // Distances below the top as bytes, shifted so that a signed compare orders them.
+        // Distances below the top as bytes, shifted so that a signed compare orders them; each
+        // distance that some players have puts them ahead of every player further down.
+        const int spread = players > 0 ? top - bottom : 0;
+        // Four counts per distance, so that players at one distance do not wait on one another.
+        int counts[4][256];
+        for (auto& count : counts) std::fill(count, count + spread + 1, 0);
+        int p = 0;
+        for (; p + 4 <= players; p += 4)
+            for (int lane = 0; lane < 4; ++lane) ++counts[lane][top - ranking[p + lane]];
+        for (; p < players; ++p) ++counts[0][top - ranking[p]];
+        int count[256];
+        for (int d = 0; d <= spread; ++d) count[d] = counts[0][d] + counts[1][d] + counts[2][d] + counts[3][d];
         alignas(32) std::int8_t distance[n], ahead[n];
         for (int p = 0; p < n; ++p) {
             int below = std::min(top - ranking[p], 255);
             distance[p] = static_cast<std::int8_t>(below - 128);
             ahead[p] = 0;
         }
-        for (int q = 0; q < players; ++q) {
-            const std::int8_t other = distance[q];
-            for (int p = 0; p < n; ++p) ahead[p] = static_cast<std::int8_t>(ahead[p] + (distance[p] > other));
+        for (int d = 0; d < spread; ++d) {
+            if (count[d] == 0) continue;
+            const std::int8_t at = static_cast<std::int8_t>(d - 128), players = static_cast<std::int8_t>(count[d]);
+            for (int p = 0; p < n; ++p) ahead[p] = static_cast<std::int8_t>(ahead[p] + (distance[p] > at ? players : 0));
         }
-        for (int p = 0; p < n; ++p) place[p] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(ahead[p]) + 1);
     } else if (!placesInBytes && top - bottom < 1024) {
         int count[1025];
         std::fill(count, count + std::max(top - bottom + 2, 1), 0);
