@@ -164,9 +164,14 @@ struct Walk {
 
 #define HOT inline __attribute__((always_inline))
 
+// How the places of an outcome are counted: the widest registers compare every pair of players,
+// narrower ones count each distance below the top once, the portable form looks them up in a
+// histogram.
+enum class Places { everyPair, byDistance, byHistogram };
+
 // One outcome: the players' units are before + added. Counts every player's figures and leaves in
 // firsts 1 for each player first in it.
-template <bool placesInBytes>
+template <Places how>
 HOT void countOutcome(Walk& w, const Row& before, const Row& added, Row& firsts) {
     constexpr int n = maxPlayers;
     alignas(32) std::uint16_t units[n], ranking[n];
@@ -191,31 +196,40 @@ HOT void countOutcome(Walk& w, const Row& before, const Row& added, Row& firsts)
     // A place is one more than the players with a greater ranking value.
     alignas(32) std::uint8_t place[n];
     const int players = w.players;
-    if (placesInBytes && top - bottom < 255) {
-        // Distances below the top as bytes, shifted so that a signed compare orders them; each
-        // distance that some players have puts them ahead of every player further down.
-        const int spread = players > 0 ? top - bottom : 0;
-        // Four counts per distance, so that players at one distance do not wait on one another.
-        int counts[4][256];
-        for (auto& count : counts) std::fill(count, count + spread + 1, 0);
-        int p = 0;
-        for (; p + 4 <= players; p += 4)
-            for (int lane = 0; lane < 4; ++lane) ++counts[lane][top - ranking[p + lane]];
-        for (; p < players; ++p) ++counts[0][top - ranking[p]];
-        int count[256];
-        for (int d = 0; d <= spread; ++d) count[d] = counts[0][d] + counts[1][d] + counts[2][d] + counts[3][d];
+    if (how != Places::byHistogram && top - bottom < 255) {
+        // Distances below the top as bytes, shifted so that a signed compare orders them.
         alignas(32) std::int8_t distance[n], ahead[n];
         for (int p = 0; p < n; ++p) {
             int below = std::min(top - ranking[p], 255);
             distance[p] = static_cast<std::int8_t>(below - 128);
             ahead[p] = 0;
         }
-        for (int d = 0; d < spread; ++d) {
-            if (count[d] == 0) continue;
-            const std::int8_t at = static_cast<std::int8_t>(d - 128), players = static_cast<std::int8_t>(count[d]);
-            for (int p = 0; p < n; ++p) ahead[p] = static_cast<std::int8_t>(ahead[p] + (distance[p] > at ? players : 0));
+        if (how == Places::everyPair) {
+            // 32 players a compare with AVX2: every player against every other one.
+            for (int q = 0; q < players; ++q) {
+                const std::int8_t other = distance[q];
+                for (int p = 0; p < n; ++p) ahead[p] = static_cast<std::int8_t>(ahead[p] - (distance[p] > other ? -1 : 0));
+            }
+        } else {
+            // Narrower registers: each distance that some players have puts them ahead of every
+            // player further down. Four counts per distance, so that players at one distance do
+            // not wait on one another.
+            const int spread = players > 0 ? top - bottom : 0;
+            int counts[4][256];
+            for (auto& count : counts) std::fill(count, count + spread + 1, 0);
+            int p = 0;
+            for (; p + 4 <= players; p += 4)
+                for (int lane = 0; lane < 4; ++lane) ++counts[lane][top - ranking[p + lane]];
+            for (; p < players; ++p) ++counts[0][top - ranking[p]];
+            for (int d = 0; d < spread; ++d) {
+                const int there = counts[0][d] + counts[1][d] + counts[2][d] + counts[3][d];
+                if (there == 0) continue;
+                const std::int8_t at = static_cast<std::int8_t>(d - 128), added = static_cast<std::int8_t>(there);
+                for (int q = 0; q < n; ++q) ahead[q] = static_cast<std::int8_t>(ahead[q] + (distance[q] > at ? added : 0));
+            }
         }
-    } else if (!placesInBytes && top - bottom < 1024) {
+        for (int p = 0; p < n; ++p) place[p] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(ahead[p]) + 1);
+    } else if (how == Places::byHistogram && top - bottom < 1024) {
         int count[1025];
         std::fill(count, count + std::max(top - bottom + 2, 1), 0);
         for (int p = 0; p < players; ++p) ++count[top - ranking[p] + 1];
@@ -253,7 +267,7 @@ HOT void closeResult(Walk& w, int i) {
 // Every outcome of the undecided games, as an odometer over their results in bracket order
 // (the first game turns slowest), the last game's two results together. After each turn only
 // the games from the one that turned are gone through again.
-template <bool placesInBytes>
+template <Places how>
 HOT void walkOutcomes(Walk& w) {
     static const Row none{};
     const int undecided = static_cast<int>(w.undecidedGames.size());
@@ -261,7 +275,7 @@ HOT void walkOutcomes(Walk& w) {
     std::fill(std::begin(w.worstPlace), std::end(w.worstPlace), std::uint8_t{0});
     Row firsts;
     if (undecided == 0) {
-        countOutcome<placesInBytes>(w, w.level[0], none, firsts);
+        countOutcome<how>(w, w.level[0], none, firsts);
         return;
     }
     int side[bracketGames] = {};
@@ -290,7 +304,7 @@ HOT void walkOutcomes(Walk& w) {
             if (i == last) {
                 for (int t : {a, b}) {
                     w.winner[g] = t;
-                    countOutcome<placesInBytes>(w, w.level[last], w.unitsOf(last, t), firsts);
+                    countOutcome<how>(w, w.level[last], w.unitsOf(last, t), firsts);
                     if (w.withWhatIf) {
                         const std::size_t r = w.resultOf(last);
                         ++w.outcomesWith[r];
@@ -310,14 +324,14 @@ HOT void walkOutcomes(Walk& w) {
 }
 
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) void walkAvx2(Walk& w) { walkOutcomes<true>(w); }
+__attribute__((target("avx2"))) void walkAvx2(Walk& w) { walkOutcomes<Places::everyPair>(w); }
 bool hasAvx2() { return __builtin_cpu_supports("avx2"); }
 #else
-void walkAvx2(Walk& w) { walkOutcomes<false>(w); }
+void walkAvx2(Walk& w) { walkOutcomes<Places::byHistogram>(w); }
 bool hasAvx2() { return false; }
 #endif
-void walkBaseline(Walk& w) { walkOutcomes<true>(w); }
-void walkPlain(Walk& w) { walkOutcomes<false>(w); }
+void walkBaseline(Walk& w) { walkOutcomes<Places::byDistance>(w); }
+void walkPlain(Walk& w) { walkOutcomes<Places::byHistogram>(w); }
 
 WalkKernel chosenKernel = WalkKernel::automatic;
 
