@@ -458,7 +458,7 @@ std::map<std::pair<int, std::string>, ResultCount> whatIfByBruteForce(const Prog
         std::vector<float> ranking = totalsFor(pool, players, winner);
         for (int p = 1; p <= players; ++p)
             if (pool.playerTable(p, guessField).empty()) ranking[p] = 0;
-        float top = *std::max_element(ranking.begin() + 1, ranking.end());
+        float top = players > 0 ? *std::max_element(ranking.begin() + 1, ranking.end()) : 0;
         for (int g = 1; g <= std::min(int(pool.gameCount), 11); ++g) {
             if (!pool.gameTable(g, winnerColumn).empty()) continue;
             ResultCount& count = counts[{g, winner[g]}];
