@@ -27,8 +27,11 @@ bracket in an 80x25 colour text console: the organiser defines the games and
 teams, enters up to 128 players with their picks and the real winners, and
 lists and prints the standings, a blank pick sheet and a summary of picks.
 .
-quintaro-paper turns the program's printouts into PDF pages or plain text;
-quintaro-outlook shows who can still win a pool.")
+quintaro-players brings a pool's players in from CSV (a spreadsheet, a web
+form), writes them out again and removes them, and keeps the payout and who
+has paid; quintaro-outlook shows who can still win a pool and writes a
+standings page to send round; quintaro-paper turns the program's printouts
+into PDF pages or plain text.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -126,6 +126,11 @@ struct Walk {
     int entrant[bracketGames + 1][3] = {};
     int realWinner[bracketGames + 1] = {};
     bool withWhatIf = false;
+    // The money's places: how many places pay (0: none counted), and whether the guess classes
+    // decide among equal ranking values.
+    int paidPlaces = 0;
+    bool byGuess = false;
+    int guessClass[maxPlayers] = {};
 
     // Per undecided game i and team t, as i * teams + t: each player's units if t wins it.
     std::vector<Row> unitsIfWins;
@@ -135,7 +140,7 @@ struct Walk {
     Row level[bracketGames + 1];
 
     // Gathered over all outcomes.
-    Row mostUnits{}, wins{}, winsAlone{};
+    Row mostUnits{}, wins{}, winsAlone{}, inTheMoney{};
     alignas(32) std::uint8_t bestPlace[maxPlayers], worstPlace[maxPlayers];
     // The what-if counts by result i * teams + t; the wins as they stood when each depth's
     // current result was taken.
@@ -247,6 +252,18 @@ HOT void countOutcome(Walk& w, const Row& before, const Row& added, Row& firsts)
         w.bestPlace[p] = std::min(w.bestPlace[p], place[p]);
         w.worstPlace[p] = std::max(w.worstPlace[p], place[p]);
     }
+
+    // In the money: fewer players ahead than places that pay. Only a player placed on a paid place
+    // can be; once the answer is in, players of the same ranking value with a closer guess are
+    // ahead too.
+    if (w.paidPlaces == 0) return;
+    for (int p = 0; p < players; ++p) {
+        if (place[p] > w.paidPlaces) continue;
+        int ahead = place[p] - 1;
+        if (w.byGuess)
+            for (int q = 0; q < players; ++q) ahead += ranking[q] == ranking[p] && w.guessClass[q] < w.guessClass[p];
+        w.inTheMoney.lane[p] = static_cast<std::uint16_t>(w.inTheMoney.lane[p] + (ahead < w.paidPlaces));
+    }
 }
 
 HOT void addRows(Row& sum, const Row& a, const Row& b) {
@@ -351,7 +368,7 @@ WalkKernel walkKernelInUse() {
 
 // --- The outlook ----------------------------------------------------------------------------------
 
-bool calculateOutlookInIntegers(const StoredPool& pool, bool withWhatIf, PoolOutlook& outlook) {
+bool calculateOutlookInIntegers(const StoredPool& pool, bool withWhatIf, const PoolMoney& money, PoolOutlook& outlook) {
     IntegerPoints points;
     if (!integerPoints(pool, points)) return false;
     const int games = static_cast<int>(pool.gameCount);
@@ -363,6 +380,10 @@ bool calculateOutlookInIntegers(const StoredPool& pool, bool withWhatIf, PoolOut
     w.players = players;
     w.bracketEnd = bracketEnd;
     w.withWhatIf = withWhatIf;
+    w.paidPlaces = static_cast<int>(money.shares.size());
+    w.byGuess = !pool.poolText[resultSlot].empty();
+    const std::vector<int> classes = guessClasses(pool, players);
+    std::copy(classes.begin(), classes.end(), w.guessClass);
 
     // Whole names decide the bracket, as the program's candidate rules compare them; the score
     // compares only their first 12 characters: a team's scored number is the first team with the
@@ -461,6 +482,7 @@ bool calculateOutlookInIntegers(const StoredPool& pool, bool withWhatIf, PoolOut
         row.worstPlace = w.worstPlace[p];
         row.winsAlone = w.winsAlone.lane[p];
         row.winsShared = w.wins.lane[p] - w.winsAlone.lane[p];
+        row.inTheMoney = w.inTheMoney.lane[p];
     }
 
     outlook.withWhatIf = withWhatIf;

@@ -27,6 +27,7 @@ struct IntegerPoints {
 // the text form of some total would round it.
 bool integerPoints(const StoredPool& pool, IntegerPoints& points);
 
-// The whole outlook through the integer walk; false, with the outlook untouched, when the pool's
-// points do not allow it.
-bool calculateOutlookInIntegers(const StoredPool& pool, bool withWhatIf, PoolOutlook& outlook);
+// The figures over the outcomes through the integer walk, the in-the-money counts among them;
+// false, with the outlook untouched, when the pool's points do not allow it. The places and the
+// money as the results stand are calculateOutlook's.
+bool calculateOutlookInIntegers(const StoredPool& pool, bool withWhatIf, const PoolMoney& money, PoolOutlook& outlook);

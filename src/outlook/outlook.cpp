@@ -15,6 +15,7 @@
 #include "model/number_text.h"
 #include "model/pool_rules.h"
 #include "outlook/integer_walk.h"
+#include "poolfile/pool_money.h"
 
 // --- Scores -------------------------------------------------------------------------------------
 
@@ -113,9 +114,14 @@ public:
     std::int32_t keyOfZero = 0;
 
     bool withWhatIf = false;
+    // The money's places: how many places pay (0: none counted) and each player's guess class,
+    // which decides among equal ranking values only when byGuess.
+    int paidPlaces = 0;
+    bool byGuess = false;
+    std::vector<std::int32_t> guessClass;
 
     // Results gathered over all outcomes, per player.
-    std::vector<std::int32_t> bestTotalKey, bestPlace, worstPlace, winsAlone, winsShared;
+    std::vector<std::int32_t> bestTotalKey, bestPlace, worstPlace, winsAlone, winsShared, inTheMoney;
     // The what-if counts, indexed by undecided game i and team t as i * teams + t.
     std::vector<int> outcomesWith;
     std::vector<int> winsWith;   // players x (undecided games x teams)
@@ -137,6 +143,7 @@ public:
         worstPlace.assign(n, 0);
         winsAlone.assign(n, 0);
         winsShared.assign(n, 0);
+        inTheMoney.assign(n, 0);
         if (withWhatIf) {
             outcomesWith.assign(undecidedGames.size() * static_cast<std::size_t>(teams), 0);
             winsWith.assign(n * outcomesWith.size(), 0);
@@ -263,7 +270,28 @@ private:
                 first += groupStart == 0;
             }
         }
+        if (paidPlaces > 0) countInTheMoney(placeOf);
         return first;
+    }
+
+    // In the money: fewer players ahead than places that pay. Without the guesses deciding, the
+    // players ahead are those of a greater ranking value, one fewer than the place.
+    void countInTheMoney(const std::int32_t* placeOf) {
+        const std::size_t n = static_cast<std::size_t>(players);
+        if (!byGuess) {
+            for (std::size_t p = 0; p < n; ++p) inTheMoney[p] += placeOf[p] <= paidPlaces;
+            return;
+        }
+        // Ahead: a smaller ranking key, or the same key and a smaller guess class.
+        std::vector<std::uint64_t> order(n);
+        for (std::size_t p = 0; p < n; ++p)
+            order[p] = (std::uint64_t(rankingKey[p]) << 40) | (std::uint64_t(guessClass[p]) << 20) | p;
+        std::sort(order.begin(), order.end());
+        std::size_t groupStart = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if ((order[i] >> 20) != (order[groupStart] >> 20)) groupStart = i;
+            inTheMoney[order[i] & 0xfffffu] += groupStart < static_cast<std::size_t>(paidPlaces);
+        }
     }
 
     // Two outcomes at once into every player's figures. The arrays never overlap; saying so
@@ -303,13 +331,57 @@ private:
 
 }  // namespace
 
-PoolOutlook calculateOutlook(const StoredPool& pool, bool withWhatIf) {
-    PoolOutlook outlook;
-    if (calculateOutlookInIntegers(pool, withWhatIf, outlook)) return outlook;
-    return calculateOutlookExactly(pool, withWhatIf);
+// The program's order, the money as the results stand, and a finished pool's winners: the same
+// whichever walk gave the figures over the outcomes.
+static void addStandingsAndMoney(const StoredPool& pool, const PoolMoney& money, const std::vector<int>& classes,
+                                 PoolOutlook& outlook) {
+    const int games = static_cast<int>(pool.gameCount);
+    const int players = outlook.players;
+    const std::size_t n = static_cast<std::size_t>(players);
+    std::vector<float> valuesNow(n);
+    for (const StandingsPlace& standing : standingsOrder(pool)) {
+        PlayerOutlook& row = outlook.rows[static_cast<std::size_t>(standing.player) - 1];
+        row.place = standing.place;
+        row.equalPoints = standing.equalPoints;
+        outlook.rankOrder.push_back(standing.player);
+    }
+    for (std::size_t p = 0; p < n; ++p)
+        valuesNow[p] = pool.playerTable(static_cast<int>(p) + 1, guessField).empty() ? 0.0f : std::max(0.0f, outlook.rows[p].points);
+    outlook.shares = money.shares;
+    outlook.paidMarks = money.paidMarks;
+    for (PlayerOutlook& row : outlook.rows) {
+        std::string name = cp437ToUtf8(pool.playerTable(row.player, nameField));
+        for (const std::string& marked : money.paidNames) row.paid = row.paid || sameMarkedName(marked, name);
+        if (!money.paidMarks) row.paid = false;
+        outlook.paidPlayers += row.paid;
+    }
+    if (money.paidMarks) outlook.pot = static_cast<float>(outlook.paidPlayers) * outlook.entryCost;
+    const std::vector<MoneyPlace> placesNow = moneyPlaces(valuesNow, classes);
+    for (std::size_t p = 0; p < n; ++p) {
+        PlayerOutlook& row = outlook.rows[p];
+        row.share = shareOfPot(placesNow[p], money.shares);
+        row.prize = outlook.pot * row.share / 100;
+    }
+    outlook.finished = games > 0;
+    for (int g = 1; g <= gamesInTables(pool); ++g) outlook.finished = outlook.finished && !pool.gameTable(g, winnerColumn).empty();
+    if (outlook.finished && players > 0) {
+        for (int slot : outlook.rankOrder)
+            if (placesNow[static_cast<std::size_t>(slot) - 1].ahead == 0) outlook.winners.push_back(slot);
+        const float top = valuesNow[static_cast<std::size_t>(outlook.rankOrder[0]) - 1];
+        int equalOnTop = 0;
+        for (float value : valuesNow) equalOnTop += value == top;
+        outlook.decidedByGuess = static_cast<int>(outlook.winners.size()) < equalOnTop;
+    }
 }
 
-PoolOutlook calculateOutlookExactly(const StoredPool& pool, bool withWhatIf) {
+PoolOutlook calculateOutlook(const StoredPool& pool, bool withWhatIf, const PoolMoney& money) {
+    PoolOutlook outlook;
+    if (!calculateOutlookInIntegers(pool, withWhatIf, money, outlook)) return calculateOutlookExactly(pool, withWhatIf, money);
+    addStandingsAndMoney(pool, money, guessClasses(pool, outlook.players), outlook);
+    return outlook;
+}
+
+PoolOutlook calculateOutlookExactly(const StoredPool& pool, bool withWhatIf, const PoolMoney& money) {
     PoolOutlook outlook;
     const int games = static_cast<int>(pool.gameCount);
     const int bracketEnd = gamesInBracket(pool);
@@ -324,6 +396,10 @@ PoolOutlook calculateOutlookExactly(const StoredPool& pool, bool withWhatIf) {
     walk.players = players;
     walk.bracketEnd = bracketEnd;
     walk.withWhatIf = withWhatIf;
+    const std::vector<int> classes = guessClasses(pool, players);
+    walk.paidPlaces = static_cast<int>(money.shares.size());
+    walk.byGuess = !pool.poolText[resultSlot].empty();
+    walk.guessClass.assign(classes.begin(), classes.end());
 
     // Whole names decide the bracket, as the program's candidate rules compare them; the score
     // compares only their first 12 characters.
@@ -372,11 +448,8 @@ PoolOutlook calculateOutlookExactly(const StoredPool& pool, bool withWhatIf) {
                     walk.scoresIfWins[(i * teams + t) * n + at] = std::int32_t{1} << i;
             ++i;
         }
-        for (int g = bracketGames + 1; g <= games; ++g) {
-            std::string winner = firstCharacters(pool.gameTable(g, winnerColumn), 12);
-            if (!winner.empty() && winner == firstCharacters(pool.playerTable(p, g), 12))
-                fixedCorrect[at] |= 1u << (g - 1);
-        }
+        for (int g = bracketGames + 1; g <= games; ++g)
+            if (pickNamesWinner(pool.playerTable(p, g), pool.gameTable(g, winnerColumn))) fixedCorrect[at] |= 1u << (g - 1);
     }
 
     // One table of totals for each different set of decided games a player has right, over every
@@ -421,18 +494,18 @@ PoolOutlook calculateOutlookExactly(const StoredPool& pool, bool withWhatIf) {
         row.worstPlace = walk.worstPlace[p];
         row.winsAlone = walk.winsAlone[p];
         row.winsShared = walk.winsShared[p];
+        row.inTheMoney = walk.inTheMoney[p];
     }
 
     for (int p = 1; p <= players; ++p) {
         PlayerOutlook& row = outlook.rows[p - 1];
         unsigned decidedCorrect = fixedCorrect[p - 1] & ~((1u << bracketGames) - 1);
-        for (int g = 1; g <= bracketEnd; ++g) {
-            const std::string& winner = pool.gameTable(g, winnerColumn);
-            if (!winner.empty() && firstCharacters(winner, 12) == firstCharacters(pool.playerTable(p, g), 12))
-                decidedCorrect |= 1u << (g - 1);
-        }
+        for (int g = 1; g <= bracketEnd; ++g)
+            if (pickNamesWinner(pool.playerTable(p, g), pool.gameTable(g, winnerColumn))) decidedCorrect |= 1u << (g - 1);
         row.points = total(decidedCorrect);
     }
+
+    addStandingsAndMoney(pool, money, classes, outlook);
 
     outlook.withWhatIf = withWhatIf;
     if (withWhatIf) {
@@ -463,6 +536,81 @@ PoolOutlook calculateOutlookExactly(const StoredPool& pool, bool withWhatIf) {
         }
     }
     return outlook;
+}
+
+// --- The program's order and the money ----------------------------------------------------------
+
+std::vector<StandingsPlace> standingsOrder(const StoredPool& pool) {
+    // The totals as the score calculation would store them, whatever the file holds.
+    StoredPool scored = pool;
+    calculateScores(scored);
+    Table<float, maxPlayers> rankOrder;
+    buildRanking(scored, rankOrder);
+
+    // As the program's points list: every entry up to the first free slot, numbered in turn.
+    std::vector<StandingsPlace> order;
+    std::vector<float> values;
+    const int listed = listedPlayers(pool);
+    for (int i = 1; i <= maxPlayers; ++i) {
+        int slot = static_cast<int>(rankOrder[i]);
+        if (scored.playerTable(slot, nameField).empty()) break;
+        if (slot > listed) continue;   // beyond a free slot: the outlook does not list it
+        order.push_back({slot, static_cast<int>(order.size()) + 1, false});
+        values.push_back(rankingValue(scored, slot));
+    }
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i].equalPoints = (i > 0 && values[i - 1] == values[i]) || (i + 1 < order.size() && values[i + 1] == values[i]);
+    return order;
+}
+
+bool readPoolMoney(const PoolSettings& settings, PoolMoney& money, std::string& problem) {
+    money = PoolMoney{};
+    if (settings.has("payout") && !readPayout(settings.value("payout"), money.shares, problem)) {
+        problem = "payout = " + settings.value("payout") + ": " + problem;
+        return false;
+    }
+    money.paidMarks = hasPaidMarks(settings);
+    money.paidNames = paidNames(settings);
+    return true;
+}
+
+std::vector<int> guessClasses(const StoredPool& pool, int players) {
+    std::vector<int> classes(static_cast<std::size_t>(players), 0);
+    const std::string& result = pool.poolText[resultSlot];
+    if (result.empty()) return classes;
+    const float answer = numericValue(result);
+    std::vector<float> distance(classes.size()), distinct;
+    for (int p = 1; p <= players; ++p) {
+        if (pool.playerTable(p, guessField).empty()) continue;
+        distance[static_cast<std::size_t>(p) - 1] = std::fabs(numericValue(pool.playerTable(p, guessField)) - answer);
+        distinct.push_back(distance[static_cast<std::size_t>(p) - 1]);
+    }
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    for (int p = 1; p <= players; ++p) {
+        std::size_t at = static_cast<std::size_t>(p) - 1;
+        classes[at] = pool.playerTable(p, guessField).empty()
+                          ? static_cast<int>(distinct.size())
+                          : static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), distance[at]) - distinct.begin());
+    }
+    return classes;
+}
+
+std::vector<MoneyPlace> moneyPlaces(const std::vector<float>& values, const std::vector<int>& classes) {
+    std::vector<MoneyPlace> places(values.size(), MoneyPlace{0, 0});
+    for (std::size_t p = 0; p < values.size(); ++p)
+        for (std::size_t q = 0; q < values.size(); ++q) {
+            if (values[q] > values[p] || (values[q] == values[p] && classes[q] < classes[p])) ++places[p].ahead;
+            else if (values[q] == values[p] && classes[q] == classes[p]) ++places[p].equal;
+        }
+    return places;
+}
+
+float shareOfPot(MoneyPlace place, const std::vector<float>& shares) {
+    float sum = 0;
+    for (int k = place.ahead; k < place.ahead + place.equal && k < static_cast<int>(shares.size()); ++k)
+        sum += shares[static_cast<std::size_t>(k)];
+    return place.equal > 0 ? sum / static_cast<float>(place.equal) : 0;
 }
 
 // --- Output -------------------------------------------------------------------------------------
@@ -509,19 +657,49 @@ static const OpenResult* neededResult(const PoolOutlook& outlook, const PlayerOu
     return row.needs < 0 ? nullptr : &outlook.openResults[static_cast<std::size_t>(row.needs)];
 }
 
-// The table's short form of what a player needs: "11:ALPHA", "-" when no result raises the share.
-static std::string needsText(const PoolOutlook& outlook, const PlayerOutlook& row) {
+// The table's form of what a player needs: "ALPHA in CHAMPIONSHIP", "-" when no result raises
+// the share.
+static std::string needsText(const StoredPool& pool, const PoolOutlook& outlook, const PlayerOutlook& row) {
     const OpenResult* result = neededResult(outlook, row);
     if (!result) return "-";
-    return std::to_string(result->game) + ":" + (result->team.empty() ? "(unknown)" : result->team);
+    const std::string& game = pool.gameTable(result->game, nameColumn);
+    return (result->team.empty() ? "(unknown)" : result->team) + " in " +
+           (game.empty() ? "game " + std::to_string(result->game) : game);
+}
+
+// The columns every form adds after the ones it always had: the place in the program's points
+// order, the paid mark and the money.
+static const char* const moneyColumns[] = {"place", "equal_points", "paid", "share", "prize", "in_money"};
+
+static std::vector<std::string> moneyFields(const PoolOutlook& outlook, const PlayerOutlook& row) {
+    const bool paying = !outlook.shares.empty();
+    return {std::to_string(row.place),
+            row.equalPoints ? "1" : "0",
+            outlook.paidMarks ? (row.paid ? "1" : "0") : "",
+            paying ? plainDecimal(row.share) : "",
+            paying ? twoDecimals(row.prize) : "",
+            paying ? std::to_string(row.inTheMoney) : ""};
 }
 
 std::string outlookTable(const StoredPool& pool, const PoolOutlook& outlook, bool withPicks) {
+    const bool paying = !outlook.shares.empty();
     std::vector<std::vector<std::string>> lines = {headerFields(pool, withPicks)};
-    if (outlook.withWhatIf) lines[0].push_back("needs");
-    for (const PlayerOutlook& row : outlook.rows) {
+    // Names, picks, needs and paid marks line up on the left, numbers on the right.
+    std::vector<bool> leftAligned{true};
+    for (std::size_t c = 0; c < lines[0].size(); ++c) leftAligned.push_back(isTextColumn(c));
+    lines[0].insert(lines[0].begin(), "place");
+    if (outlook.withWhatIf) lines[0].push_back("needs"), leftAligned.push_back(true);
+    if (outlook.paidMarks) lines[0].push_back("paid"), leftAligned.push_back(true);
+    if (paying) lines[0].insert(lines[0].end(), {"share", "prize", "in_money"}), leftAligned.resize(lines[0].size(), false);
+    // In the program's points order, as W lists them.
+    for (int slot : outlook.rankOrder) {
+        const PlayerOutlook& row = outlook.rows[static_cast<std::size_t>(slot) - 1];
         lines.push_back(rowFields(pool, row, withPicks));
-        if (outlook.withWhatIf) lines.back().push_back(needsText(outlook, row));
+        lines.back().insert(lines.back().begin(), std::to_string(row.place) + (row.equalPoints ? "=" : ""));
+        if (outlook.withWhatIf) lines.back().push_back(needsText(pool, outlook, row));
+        if (outlook.paidMarks) lines.back().push_back(row.paid ? "yes" : "no");
+        if (paying)
+            lines.back().insert(lines.back().end(), {plainDecimal(row.share) + "%", twoDecimals(row.prize), std::to_string(row.inTheMoney)});
     }
     // Widths in characters of code page 437, one byte each, before the conversion for the terminal.
     std::vector<std::size_t> width(lines[0].size(), 0);
@@ -534,7 +712,7 @@ std::string outlookTable(const StoredPool& pool, const PoolOutlook& outlook, boo
         for (std::size_t c = 0; c < line.size(); ++c) {
             if (c > 0) text += "  ";
             std::string padding(width[c] - line[c].size(), ' ');
-            text += isTextColumn(c) ? line[c] + padding : padding + line[c];
+            text += leftAligned[c] ? line[c] + padding : padding + line[c];
         }
         text.erase(text.find_last_not_of(' ') + 1);
         out += cp437ToUtf8(text) + "\n";
@@ -542,8 +720,19 @@ std::string outlookTable(const StoredPool& pool, const PoolOutlook& outlook, boo
     out += "\n";
     out += "outcomes    " + std::to_string(outlook.outcomes) + "\n";
     out += "players     " + std::to_string(outlook.players) + "\n";
+    if (outlook.paidMarks) out += "paid        " + std::to_string(outlook.paidPlayers) + "\n";
     out += "entry cost  " + plainDecimal(outlook.entryCost) + "\n";
     out += "pot         " + twoDecimals(outlook.pot) + "\n";
+    if (paying) {
+        std::string shares;
+        for (float share : outlook.shares) shares += (shares.empty() ? "" : ",") + plainDecimal(share);
+        out += "payout      " + shares + "\n";
+    }
+    if (outlook.finished) {
+        std::string names;
+        for (int slot : outlook.winners) names += (names.empty() ? "" : ", ") + pool.playerTable(slot, nameField);
+        out += cp437ToUtf8("winner      " + names) + (outlook.winners.size() > 1 ? " (shared)" : "") + "\n";
+    }
     return out;
 }
 
@@ -554,6 +743,7 @@ std::string outlookCsv(const StoredPool& pool, const PoolOutlook& outlook, bool 
         for (const OpenResult& result : outlook.openResults)
             header.push_back("wins_if_" + std::to_string(result.game) + "_" + result.team);
     }
+    header.insert(header.end(), std::begin(moneyColumns), std::end(moneyColumns));
     std::string out = csvLine(header);
     for (const PlayerOutlook& row : outlook.rows) {
         std::vector<std::string> fields = rowFields(pool, row, withPicks);
@@ -563,6 +753,7 @@ std::string outlookCsv(const StoredPool& pool, const PoolOutlook& outlook, bool 
             fields.push_back(needs ? needs->team : "");
             for (int wins : row.winsIf) fields.push_back(std::to_string(wins));
         }
+        for (std::string& field : moneyFields(outlook, row)) fields.push_back(std::move(field));
         out += csvLine(fields);
     }
     return out;
@@ -626,9 +817,25 @@ std::string outlookJson(const StoredPool& pool, const PoolOutlook& outlook, bool
             for (std::size_t i = 0; i < row.winsIf.size(); ++i) out += (i ? ", " : "") + std::to_string(row.winsIf[i]);
             out += "]";
         }
+        const bool paying = !outlook.shares.empty();
+        out += ", \"place\": " + std::to_string(row.place);
+        out += ", \"equal_points\": " + std::string(row.equalPoints ? "true" : "false");
+        out += ", \"paid\": " + std::string(!outlook.paidMarks ? "null" : row.paid ? "true" : "false");
+        out += ", \"share\": " + (paying ? jsonNumber(row.share) : "null");
+        out += ", \"prize\": " + (paying ? twoDecimals(row.prize) : "null");
+        out += ", \"in_money\": " + (paying ? std::to_string(row.inTheMoney) : "null");
         out += "}";
     }
-    out += outlook.rows.empty() ? "]\n" : "\n  ]\n";
+    out += outlook.rows.empty() ? "],\n" : "\n  ],\n";
+    // Added after the figures it always had.
+    out += "  \"paid_players\": " + (outlook.paidMarks ? std::to_string(outlook.paidPlayers) : "null") + ",\n";
+    out += "  \"payout\": [";
+    for (std::size_t k = 0; k < outlook.shares.size(); ++k) out += (k ? ", " : "") + jsonNumber(outlook.shares[k]);
+    out += "],\n";
+    out += "  \"finished\": " + std::string(outlook.finished ? "true" : "false") + ",\n";
+    out += "  \"winners\": [";
+    for (std::size_t k = 0; k < outlook.winners.size(); ++k) out += (k ? ", " : "") + std::to_string(outlook.winners[k]);
+    out += "]\n";
     out += "}\n";
     return out;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <ctime>
+#include <functional>
 #include <set>
 
 #include "platform/cp437.h"
@@ -74,31 +76,6 @@ PickMark markPick(const StoredPool& pool, int player, int game) {
     return markPickAmong(pool, teamsByGame(pool), player, game);
 }
 
-// --- The program's ranking --------------------------------------------------------------------
-
-std::vector<StandingsPlace> standingsOrder(const StoredPool& pool) {
-    // The totals as the score calculation would store them, whatever the file holds.
-    StoredPool scored = pool;
-    calculateScores(scored);
-    Table<float, maxPlayers> rankOrder;
-    buildRanking(scored, rankOrder);
-
-    // As the program's points list: every entry up to the first free slot.
-    std::vector<StandingsPlace> order;
-    const int listed = listedPlayers(pool);
-    float previousValue = 0;
-    for (int i = 1; i <= maxPlayers; ++i) {
-        int slot = static_cast<int>(rankOrder[i]);
-        if (scored.playerTable(slot, nameField).empty()) break;
-        if (slot > listed) continue;   // beyond a free slot: the outlook does not list it
-        float value = rankingValue(scored, slot);
-        int place = !order.empty() && value == previousValue ? order.back().place : static_cast<int>(order.size()) + 1;
-        order.push_back({slot, place});
-        previousValue = value;
-    }
-    return order;
-}
-
 // --- The page ---------------------------------------------------------------------------------
 
 std::string htmlText(std::string_view cp437) {
@@ -125,6 +102,7 @@ std::string money(float value) {
 }
 
 std::string pointsText(float value) { return plainDecimal(value) + (value == 1 ? " pt" : " pts"); }
+std::string pointsInWords(float value) { return plainDecimal(value) + (value == 1 ? " point" : " points"); }
 
 // A long name cut for a box of fixed width; the whole name stays in the box's tooltip.
 std::string cutName(const std::string& cp437, std::size_t length) {
@@ -164,8 +142,21 @@ tr.out{color:#6e737b}
 tr.out td,tr.out th,.standings tr.out .place,.standings tr.out .name{background:#f4f5f7}
 tr.out .name{font-style:italic}
 .nochance{font-style:italic}
-.chances{white-space:normal;min-width:9rem;max-width:14rem}
-.needs{display:block;font-size:.82rem;color:#4a4f57}
+.chances{white-space:nowrap}
+.eq{margin-left:.1rem;font-weight:bold}
+.final{display:inline-block;margin-left:.4rem;padding:0 .45rem;border-radius:.3rem;background:#2d3a4a;color:#fff;font-size:1.1rem;vertical-align:middle}
+.result{font-size:1.2rem;margin:.2rem 0}
+.tiebreak{margin:.1rem 0 .5rem}
+.asof{margin:.4rem 0 0;font-size:.85rem;color:#4a4f57}
+.badge{display:inline-block;margin-left:.2rem;padding:0 .3rem;border-radius:.6rem;background:#e2f3e5;color:#145c28;font-size:.75rem;font-weight:600}
+tr.winner td,tr.winner th,.standings tr.winner .place,.standings tr.winner .name{background:#f2faf3}
+.note{font-size:.85rem;color:#4a4f57;margin:.4rem 0}
+.swipe{display:none;font-size:.82rem;color:#4a4f57;margin:.2rem 0}
+.facts .pays strong{font-size:inherit}
+h3{font-size:1.05rem;margin:1.1rem 0 .3rem}
+.helps{padding-left:1.1rem;margin:.2rem 0}
+.helps li{margin:.25rem 0}
+.needs{display:block;font-size:.88rem;color:#4a4f57}
 .picks{font-size:.82rem}
 .picks th,.picks td{padding:.25rem .3rem}
 .picks th.game{text-align:center}
@@ -199,7 +190,11 @@ tr.out .name{font-style:italic}
 .link.decided{stroke:#2d3a4a;stroke-dasharray:none}
 .result .box{stroke:#2d3a4a;stroke-dasharray:none;stroke-width:2}
 .bracket .rlabel{font-size:11px;fill:#4a4f57}
-@media (max-width:40rem){body{padding:.6rem;font-size:14px}h1{font-size:1.4rem}.standings .name{max-width:9rem}}
+@media (max-width:40rem){body{padding:.6rem;font-size:14px}h1{font-size:1.4rem}
+.swipe{display:block}
+.standings th,.standings td{padding:.3rem .3rem}
+.standings .place{width:2.4rem;min-width:2.4rem}
+.standings .name{left:2.4rem;min-width:8rem;max-width:9rem;overflow-wrap:break-word}}
 @page{margin:12mm}
 @page wide{size:landscape;margin:10mm}
 @media print{
@@ -213,6 +208,7 @@ header{border-bottom-width:2px}
 table{font-size:8.5pt}
 tr{break-inside:avoid}
 .picks tbody th,.picks thead th:first-child,.standings .place,.standings .name{position:static}
+.swipe{display:none}
 .pick .team{max-width:5.2rem}
 tr.out td,tr.out th,.standings tr.out .place,.standings tr.out .name{background:none}
 }
@@ -371,23 +367,87 @@ void drawBracket(std::string& out, const StoredPool& pool) {
 
 // --- The standings and the picks --------------------------------------------------------------
 
-std::string outcomesText(int wins, int outcomes) {
-    return "in " + std::to_string(wins) + " of " + std::to_string(outcomes) + (outcomes == 1 ? " outcome" : " outcomes");
+// "7 of 32 (22%)": a count of the ways the open games can go, with its per cent. A count above 0
+// never shows as 0%, nor one short of all as 100%.
+std::string waysText(int count, int ways) {
+    double percent = ways > 0 ? 100.0 * count / ways : 0;
+    std::string share = count > 0 && percent < 0.5          ? "<1%"
+                        : count < ways && percent > 99.5    ? ">99%"
+                                                            : std::to_string(static_cast<int>(std::lround(percent))) + "%";
+    return std::to_string(count) + " of " + std::to_string(ways) + " (" + share + ")";
+}
+
+std::string gameName(const StoredPool& pool, int game) {
+    const std::string& name = pool.gameTable(game, nameColumn);
+    return name.empty() ? "game " + std::to_string(game) : htmlText(name);
+}
+
+std::string ordinal(int place) {
+    int last = place % 10, lastTwo = place % 100;
+    const char* suffix = lastTwo >= 11 && lastTwo <= 13 ? "th" : last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+    return std::to_string(place) + suffix;
+}
+
+std::string percentText(float share) { return plainDecimal(share) + "%"; }
+
+// The outcomes (in the order of a walk through the bracket) in which each open result happens,
+// so that one result can be seen to bring another with it.
+std::vector<std::vector<char>> outcomesOfResults(const StoredPool& pool, const std::vector<OpenResult>& results) {
+    const int games = gamesInBracket(pool);
+    std::vector<std::string> winner(static_cast<std::size_t>(games) + 1), loser(winner.size());
+    std::vector<std::vector<char>> with(results.size());
+    std::function<void(int)> walk = [&](int g) {
+        if (g > games) {
+            for (std::size_t r = 0; r < results.size(); ++r)
+                with[r].push_back(!results[r].team.empty() && winner[static_cast<std::size_t>(results[r].game)] == results[r].team);
+            return;
+        }
+        auto from = [&](BracketCandidate c) -> std::string {
+            switch (c.from) {
+            case CandidateFrom::entrant: return pool.gameEntrants(g, c.number);
+            case CandidateFrom::winnerOf: return winner[static_cast<std::size_t>(c.number)];
+            case CandidateFrom::loserOf: return loser[static_cast<std::size_t>(c.number)];
+            }
+            return "";
+        };
+        std::string a = from(bracketTable(g).a), b = from(bracketTable(g).b);
+        const std::string& real = pool.gameTable(g, winnerColumn);
+        std::size_t at = static_cast<std::size_t>(g);
+        if (!real.empty()) {
+            winner[at] = real;
+            loser[at] = real == a ? b : real == b ? a : "";
+            return walk(g + 1);
+        }
+        winner[at] = a, loser[at] = b;
+        walk(g + 1);
+        winner[at] = b, loser[at] = a;
+        walk(g + 1);
+    };
+    walk(1);
+    return with;
+}
+
+// Every outcome with the first result has the second.
+bool brings(const std::vector<char>& first, const std::vector<char>& second) {
+    for (std::size_t o = 0; o < first.size(); ++o)
+        if (first[o] && !second[o]) return false;
+    return true;
 }
 
 // A result of an open game that keeps a player in it: the player's winning outcomes among those
 // with that result.
 struct NeededResult {
-    int game;
-    std::string team;
+    std::size_t result;   // index in openResults
     int wins, outcomes;
-    double spread;   // how far the player's share of winning outcomes moves with this game
+    double spread;        // how far the player's share of winning outcomes moves with this game
 };
 
 // The undecided games whose result changes the player's chances most (at most two, the widest
-// swing first), each with the result that keeps the player in it best.
-std::vector<NeededResult> neededResults(const PoolOutlook& outlook, const PlayerOutlook& row) {
-    std::vector<NeededResult> needs;
+// swing first), each with the result that keeps the player in it best; a result that another
+// one listed brings with it is left out.
+std::vector<NeededResult> neededResults(const PoolOutlook& outlook, const PlayerOutlook& row,
+                                        const std::vector<std::vector<char>>& outcomesWith) {
+    std::vector<NeededResult> candidates, needs;
     if (!outlook.withWhatIf) return needs;
     const auto& results = outlook.openResults;
     for (std::size_t first = 0; first < results.size();) {
@@ -400,91 +460,193 @@ std::vector<NeededResult> neededResults(const PoolOutlook& outlook, const Player
             if (share > best) best = share, bestAt = i;
             worst = std::min(worst, share);
         }
-        if (best > worst)
-            needs.push_back({results[bestAt].game, results[bestAt].team, row.winsIf[bestAt],
-                             results[bestAt].outcomes, best - worst});
+        if (best > worst) candidates.push_back({bestAt, row.winsIf[bestAt], results[bestAt].outcomes, best - worst});
         first = end;
     }
-    std::stable_sort(needs.begin(), needs.end(),
+    std::stable_sort(candidates.begin(), candidates.end(),
                      [](const NeededResult& a, const NeededResult& b) { return a.spread > b.spread; });
-    if (needs.size() > 2) needs.resize(2);
+    for (const NeededResult& candidate : candidates) {
+        const std::vector<char>& with = outcomesWith[candidate.result];
+        bool broughtByListed = false;
+        for (const NeededResult& listed : needs) broughtByListed = broughtByListed || brings(outcomesWith[listed.result], with);
+        if (broughtByListed) continue;
+        // The new one brings a listed one with it: it says all the listed one said.
+        std::erase_if(needs, [&](const NeededResult& listed) { return brings(with, outcomesWith[listed.result]); });
+        needs.push_back(candidate);
+        if (needs.size() == 2) break;
+    }
     return needs;
 }
 
-void drawStandings(std::string& out, const StoredPool& pool, const PoolOutlook& outlook,
-                   const std::vector<StandingsPlace>& order) {
+// The value the program ranks the player by: the points, 0 without a guess.
+float rankingValueOf(const StoredPool& pool, const PoolOutlook& outlook, int slot) {
+    if (pool.playerTable(slot, guessField).empty()) return 0;
+    return std::max(0.0f, outlook.rows[static_cast<std::size_t>(slot) - 1].points);
+}
+
+std::string playerName(const StoredPool& pool, int player) { return htmlText(pool.playerTable(player, nameField)); }
+
+std::string namesText(const StoredPool& pool, const std::vector<int>& players) {
+    std::string text;
+    for (std::size_t i = 0; i < players.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == players.size() ? " and " : ", ") + playerName(pool, players[i]);
+    return text;
+}
+
+// The finished pool's result: who wins, and, where players are equal on the top total, what
+// decided it in one line.
+void drawResult(std::string& out, const StoredPool& pool, const PoolOutlook& outlook) {
+    if (outlook.winners.empty()) return;
+    const std::string& result = pool.poolText[resultSlot];
+    const float top = rankingValueOf(pool, outlook, outlook.rankOrder[0]);
+    std::vector<int> equalOnTop;
+    for (int slot : outlook.rankOrder)
+        if (rankingValueOf(pool, outlook, slot) == top) equalOnTop.push_back(slot);
+    out += "<p class=\"result\" id=\"result\">";
+    if (outlook.winners.size() == 1)
+        out += playerName(pool, outlook.winners[0]) + " wins with " + pointsInWords(top) + ".";
+    else
+        out += "Shared by " + namesText(pool, outlook.winners) + ", " + pointsInWords(top) + " each.";
+    out += "</p>\n";
+    if (equalOnTop.size() < 2) return;
+    out += "<p class=\"tiebreak\" id=\"tiebreak\">" + namesText(pool, equalOnTop) + ": equal on " + pointsInWords(top) + "; ";
+    if (result.empty()) {
+        out += "no answer to the tie-breaker yet, so shared";
+    } else {
+        const std::string& guess = pool.playerTable(outlook.winners[0], guessField);
+        std::string answer = plainDecimal(numericValue(result));
+        if (outlook.decidedByGuess)
+            out += "the closest guess, " + plainDecimal(numericValue(guess)) + " to " + answer + ", wins";
+        else
+            out += "the guesses are as close to " + answer + ", so shared";
+    }
+    out += ".</p>\n";
+}
+
+void drawStandings(std::string& out, const StoredPool& pool, const PoolOutlook& outlook, const PageFacts& facts) {
     const std::string& question = pool.poolText[questionSlot];
     const std::string& result = pool.poolText[resultSlot];
     const bool answered = !result.empty();
     const float answer = numericValue(result);
+    const bool open = !outlook.finished, paying = !outlook.shares.empty();
     out += "<section id=\"standings\">\n<h2>Standings</h2>\n";
     if (!question.empty() || answered) {
         out += "<p>Tie-breaker: " + (question.empty() ? std::string("the guess") : htmlText(question));
         out += answered ? "; the answer is <strong>" + plainDecimal(answer) + "</strong>.</p>\n"
                         : "; no answer yet.</p>\n";
     }
-    if (order.empty()) {
+    if (outlook.rankOrder.empty()) {
         out += "<p>No players yet.</p>\n</section>\n";
         return;
     }
 
-    // Players on equal points are told apart by hand: the closest guess to the answer. A player
-    // without a guess ranks with the 0s and takes no part.
-    auto distance = [&](int player) { return std::fabs(numericValue(pool.playerTable(player, guessField)) - answer); };
-    auto hasGuess = [&](int player) { return !pool.playerTable(player, guessField).empty(); };
+    // The closest guess is marked only where it decides a place that counts: the first, or one
+    // that pays. A player without a guess ranks with the 0s and takes no part.
+    const std::vector<int> classes = guessClasses(pool, outlook.players);
     std::vector<char> closest(static_cast<std::size_t>(maxPlayers) + 1, 0);
+    bool anyEqual = false;
     if (answered)
-        for (std::size_t first = 0; first < order.size();) {
+        for (std::size_t first = 0; first < outlook.rankOrder.size();) {
             std::size_t end = first;
-            while (end < order.size() && order[end].place == order[first].place) ++end;
-            float best = INFINITY;
-            int guesses = 0;
-            for (std::size_t i = first; i < end; ++i)
-                if (hasGuess(order[i].player)) best = std::min(best, distance(order[i].player)), ++guesses;
-            if (guesses > 1)
-                for (std::size_t i = first; i < end; ++i)
-                    if (hasGuess(order[i].player) && distance(order[i].player) == best) closest[order[i].player] = 1;
+            const float value = rankingValueOf(pool, outlook, outlook.rankOrder[first]);
+            while (end < outlook.rankOrder.size() && rankingValueOf(pool, outlook, outlook.rankOrder[end]) == value) ++end;
+            int best = INT32_MAX, atBest = 0;
+            for (std::size_t i = first; i < end; ++i) best = std::min(best, classes[static_cast<std::size_t>(outlook.rankOrder[i]) - 1]);
+            for (std::size_t i = first; i < end; ++i) atBest += classes[static_cast<std::size_t>(outlook.rankOrder[i]) - 1] == best;
+            const bool counts = first == 0 || first < outlook.shares.size();
+            if (end - first > 1 && atBest < static_cast<int>(end - first) && counts)
+                for (std::size_t i = first; i < end; ++i) {
+                    int slot = outlook.rankOrder[i];
+                    if (classes[static_cast<std::size_t>(slot) - 1] == best && !pool.playerTable(slot, guessField).empty())
+                        closest[static_cast<std::size_t>(slot)] = 1;
+                }
             first = end;
         }
+    for (int slot : outlook.rankOrder) anyEqual = anyEqual || outlook.rows[static_cast<std::size_t>(slot) - 1].equalPoints;
 
+    if (open) out += "<p class=\"swipe\">The table scrolls sideways for more columns.</p>\n";
     out += "<div class=\"scroll\">\n<table class=\"standings\">\n<thead><tr><th class=\"n place\" scope=\"col\">Place</th>"
-           "<th class=\"name\" scope=\"col\">Player</th><th class=\"n\" scope=\"col\">Points</th><th scope=\"col\">Tie-breaker</th>"
-           "<th class=\"n\" scope=\"col\">Most still<br>reachable</th><th class=\"n\" scope=\"col\">Best<br>place</th>"
-           "<th class=\"n\" scope=\"col\">Worst<br>place</th><th scope=\"col\">Can still win</th></tr></thead>\n<tbody>\n";
-    for (const StandingsPlace& standing : order) {
-        const PlayerOutlook& row = outlook.rows[static_cast<std::size_t>(standing.player) - 1];
+           "<th class=\"name\" scope=\"col\">Player</th><th class=\"n\" scope=\"col\">Points</th>";
+    if (open) out += "<th class=\"chances\" scope=\"col\">Can still win</th>";
+    if (open && paying) out += "<th class=\"chances\" scope=\"col\">In the money</th>";
+    if (paying) out += std::string("<th class=\"n\" scope=\"col\">") + (open ? "In line for" : "Prize") + "</th>";
+    if (outlook.paidMarks) out += "<th scope=\"col\">Paid</th>";
+    out += "<th scope=\"col\">Tie-breaker</th>";
+    if (open)
+        out += "<th class=\"n\" scope=\"col\">Most still<br>reachable</th><th class=\"n\" scope=\"col\">Best<br>place</th>"
+               "<th class=\"n\" scope=\"col\">Worst<br>place</th>";
+    out += "</tr></thead>\n<tbody>\n";
+    for (int slot : outlook.rankOrder) {
+        const PlayerOutlook& row = outlook.rows[static_cast<std::size_t>(slot) - 1];
         const bool canWin = row.winsAlone + row.winsShared > 0;
-        const std::string& guess = pool.playerTable(standing.player, guessField);
-        out += "<tr id=\"player-" + std::to_string(standing.player) + "\"" + (canWin ? "" : " class=\"out\"") + ">";
-        out += "<td class=\"n place\">" + std::to_string(standing.place) + "</td>";
-        out += "<th scope=\"row\" class=\"name\">" + htmlText(pool.playerTable(standing.player, nameField)) + "</th>";
+        const bool winner = std::find(outlook.winners.begin(), outlook.winners.end(), slot) != outlook.winners.end();
+        const std::string& guess = pool.playerTable(slot, guessField);
+        out += "<tr id=\"player-" + std::to_string(slot) + "\"" +
+               (winner ? " class=\"winner\"" : open && !canWin ? " class=\"out\"" : "") + ">";
+        out += "<td class=\"n place\">" + std::to_string(row.place) +
+               (row.equalPoints ? "<span class=\"eq\" title=\"equal on points\">=</span>" : "") + "</td>";
+        out += "<th scope=\"row\" class=\"name\">" + playerName(pool, slot) + (winner ? " <span class=\"badge\">winner</span>" : "") + "</th>";
         out += "<td class=\"n points\">" + plainDecimal(row.points) + "</td>";
+        if (open)
+            out += "<td class=\"chances win\">" +
+                   (canWin ? waysText(row.winsAlone + row.winsShared, outlook.outcomes)
+                           : std::string("<span class=\"nochance\">no longer</span>")) + "</td>";
+        if (open && paying)
+            out += "<td class=\"chances money\">" +
+                   (row.inTheMoney > 0 ? waysText(row.inTheMoney, outlook.outcomes)
+                                       : std::string("<span class=\"nochance\">no longer</span>")) + "</td>";
+        if (paying)
+            out += "<td class=\"n prize\">" + (row.share > 0 ? money(row.prize) + " <span class=\"off\">(" + percentText(row.share) + ")</span>"
+                                                             : std::string("\u2013")) + "</td>";
+        if (outlook.paidMarks) out += std::string("<td class=\"paid\">") + (row.paid ? "\u2713 paid" : "not yet") + "</td>";
         out += "<td class=\"guess\">";
         if (guess.empty()) {
             out += "none <span class=\"off\">(ranks as 0)</span>";
         } else {
             out += plainDecimal(numericValue(guess));
-            if (answered) out += " <span class=\"off\">(" + plainDecimal(distance(standing.player)) + " off)</span>";
-            if (closest[standing.player]) out += "<span class=\"closest\">\u25c6 closest</span>";
+            if (answered)
+                out += " <span class=\"off\">(" + plainDecimal(std::fabs(numericValue(guess) - answer)) + " off)</span>";
+            if (closest[static_cast<std::size_t>(slot)]) out += "<span class=\"closest\">\u25c6 closest</span>";
         }
         out += "</td>";
-        out += "<td class=\"n\">" + plainDecimal(row.maxPoints) + "</td>";
-        out += "<td class=\"n\">" + std::to_string(row.bestPlace) + "</td>";
-        out += "<td class=\"n\">" + std::to_string(row.worstPlace) + "</td>";
-        out += "<td class=\"chances\">";
-        if (row.winsAlone > 0) out += "<span class=\"chance\">alone " + outcomesText(row.winsAlone, outlook.outcomes) + "</span>";
-        if (row.winsShared > 0) out += "<span class=\"chance\">shared " + outcomesText(row.winsShared, outlook.outcomes) + "</span>";
-        if (!canWin) out += "<span class=\"nochance\">\u2717 no longer</span>";
-        if (canWin)
-            for (const NeededResult& need : neededResults(outlook, row)) {
-                const std::string& gameName = pool.gameTable(need.game, nameColumn);
-                out += "<span class=\"needs\">needs " + (need.team.empty() ? std::string("the unknown loser") : htmlText(need.team)) +
-                       " in " + (gameName.empty() ? "game " + std::to_string(need.game) : htmlText(gameName)) + " (wins " +
-                       outcomesText(need.wins, need.outcomes) + ")</span>";
-            }
-        out += "</td></tr>\n";
+        if (open)
+            out += "<td class=\"n\">" + plainDecimal(row.maxPoints) + "</td><td class=\"n\">" + std::to_string(row.bestPlace) +
+                   "</td><td class=\"n\">" + std::to_string(row.worstPlace) + "</td>";
+        out += "</tr>\n";
     }
-    out += "</tbody>\n</table>\n</div>\n</section>\n";
+    out += "</tbody>\n</table>\n</div>\n";
+    if (anyEqual) out += "<p class=\"note\"><strong>=</strong> equal on points: the tie-breaker decides.</p>\n";
+    if (paying)
+        out += "<p class=\"note\">Players equal on points share the money of the places they cover, unless the "
+               "tie-breaker&#39;s answer is in and their guesses tell them apart: then the closer guess goes first.</p>\n";
+    if (open)
+        out += "<p class=\"note\">Can still win: in how many of the " + std::to_string(outlook.outcomes) +
+               (outlook.outcomes == 1 ? " way" : " ways") + " the open games can go the player finishes first, alone "
+               "or equal on points" + (paying ? "; in the money: in how many the player finishes on a paid place" : "") +
+               ".</p>\n";
+
+    // What each player still in the running needs, as a list under the table.
+    if (open && outlook.withWhatIf && !facts.picksHidden) {
+        const std::vector<std::vector<char>> outcomesWith = outcomesOfResults(pool, outlook.openResults);
+        std::string items;
+        for (int slot : outlook.rankOrder) {
+            const PlayerOutlook& row = outlook.rows[static_cast<std::size_t>(slot) - 1];
+            if (row.winsAlone + row.winsShared == 0) continue;
+            std::string lines;
+            for (const NeededResult& need : neededResults(outlook, row, outcomesWith)) {
+                const OpenResult& wanted = outlook.openResults[need.result];
+                lines += "<span class=\"needs\">wins in " + std::to_string(need.wins) + " of " + std::to_string(need.outcomes) +
+                         (need.outcomes == 1 ? " way" : " ways") + " if " +
+                         (wanted.team.empty() ? std::string("the unknown loser") : htmlText(wanted.team)) + " win the " +
+                         gameName(pool, wanted.game) + "</span>";
+            }
+            std::string shared = row.winsShared > 0 ? ", " + std::to_string(row.winsShared) + " of them equal on points" : "";
+            items += "<li id=\"needs-" + std::to_string(slot) + "\"><strong>" + playerName(pool, slot) + "</strong>: first in " +
+                     waysText(row.winsAlone + row.winsShared, outlook.outcomes) + shared + lines + "</li>\n";
+        }
+        if (!items.empty()) out += "<h3>Who can still win, and what would help</h3>\n<ul class=\"helps\">\n" + items + "</ul>\n";
+    }
+    out += "</section>\n";
 }
 
 struct MarkLook {
@@ -502,11 +664,15 @@ MarkLook lookOf(PickMark mark) {
     return {"open", "?", ""};
 }
 
-void drawPicks(std::string& out, const StoredPool& pool, const PoolOutlook& outlook,
-               const std::vector<StandingsPlace>& order) {
-    if (order.empty()) return;
+void drawPicks(std::string& out, const StoredPool& pool, const PoolOutlook& outlook, const PageFacts& facts) {
+    if (outlook.rankOrder.empty()) return;
     const int games = gamesInTables(pool);
-    out += "<section id=\"picks\">\n<h2>Everyone&#39;s picks</h2>\n<ul class=\"legend\">";
+    out += "<section id=\"picks\">\n<h2>Everyone&#39;s picks</h2>\n";
+    if (facts.picksHidden) {
+        out += "<p>The picks are shown once entries close, at " + htmlText(facts.deadline) + ".</p>\n</section>\n";
+        return;
+    }
+    out += "<ul class=\"legend\">";
     for (PickMark mark : {PickMark::correct, PickMark::wrong, PickMark::eliminated, PickMark::open}) {
         MarkLook look = lookOf(mark);
         out += "<li><span class=\"pick " + std::string(look.className) + "\"><span class=\"sign\">" + look.sign +
@@ -518,8 +684,7 @@ void drawPicks(std::string& out, const StoredPool& pool, const PoolOutlook& outl
                pointsText(numericValue(pool.gameTable(g, pointsColumn))) + "</span></th>";
     out += "<th class=\"n\" scope=\"col\">Guess</th><th class=\"n\" scope=\"col\">Points</th></tr></thead>\n<tbody>\n";
     const std::vector<GameTeams> teams = teamsByGame(pool);
-    for (const StandingsPlace& standing : order) {
-        const int p = standing.player;
+    for (int p : outlook.rankOrder) {
         out += "<tr id=\"picks-" + std::to_string(p) + "\"><th scope=\"row\" class=\"name\">" +
                htmlText(pool.playerTable(p, nameField)) + "</th>";
         for (int g = 1; g <= games; ++g) {
@@ -536,10 +701,58 @@ void drawPicks(std::string& out, const StoredPool& pool, const PoolOutlook& outl
     out += "</tbody>\n</table>\n</div>\n</section>\n";
 }
 
+// "25 December 2026, 20:04 (UTC+01:00)": the local time of a moment, from its offset.
+std::string timeText(long long seconds, int utcOffset) {
+    static const char* const months[] = {"January", "February", "March", "April", "May", "June", "July",
+                                         "August", "September", "October", "November", "December"};
+    std::time_t local = static_cast<std::time_t>(seconds + utcOffset);
+    std::tm parts{};
+    gmtime_r(&local, &parts);
+    char text[96];
+    int offset = utcOffset < 0 ? -utcOffset : utcOffset;
+    std::snprintf(text, sizeof text, "%d %s %d, %02d:%02d (UTC%c%02d:%02d)", parts.tm_mday, months[parts.tm_mon],
+                  parts.tm_year + 1900, parts.tm_hour, parts.tm_min, utcOffset < 0 ? '-' : '+', offset / 3600,
+                  offset / 60 % 60);
+    return text;
+}
+
 }  // namespace
 
-std::string outlookHtml(const StoredPool& pool, const PoolOutlook& outlook, const std::string& poolName) {
-    const std::vector<StandingsPlace> order = standingsOrder(pool);
+bool readDeadline(const std::string& text, long long& seconds) {
+    int year, month, day, hour, minute, second = 0, used = 0;
+    std::string rest;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d%n", &year, &month, &day, &hour, &minute, &used) != 5) return false;
+    std::size_t at = static_cast<std::size_t>(used);
+    if (at < text.size() && text[at] == ':') {
+        int more = 0;
+        if (std::sscanf(text.c_str() + at, ":%2d%n", &second, &more) != 1) return false;
+        at += static_cast<std::size_t>(more);
+    }
+    int offset = 0;
+    if (at < text.size() && (text[at] == 'Z' || text[at] == 'z') && at + 1 == text.size()) {
+        offset = 0;
+    } else {
+        int hours, minutes, more = 0;
+        if (at >= text.size() || (text[at] != '+' && text[at] != '-')) return false;
+        if (std::sscanf(text.c_str() + at + 1, "%2d:%2d%n", &hours, &minutes, &more) != 2 ||
+            at + 1 + static_cast<std::size_t>(more) != text.size() || hours > 23 || minutes > 59)
+            return false;
+        offset = (text[at] == '-' ? -1 : 1) * (hours * 3600 + minutes * 60);
+    }
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return false;
+    std::tm parts{};
+    parts.tm_year = year - 1900;
+    parts.tm_mon = month - 1;
+    parts.tm_mday = day;
+    parts.tm_hour = hour;
+    parts.tm_min = minute;
+    parts.tm_sec = second;
+    seconds = static_cast<long long>(timegm(&parts)) - offset;
+    return true;
+}
+
+std::string outlookHtml(const StoredPool& pool, const PoolOutlook& outlook, const std::string& poolName,
+                        const PageFacts& facts) {
     const int games = gamesInTables(pool);
     int decidedGames = 0;
     for (int g = 1; g <= games; ++g) decidedGames += !pool.gameTable(g, winnerColumn).empty();
@@ -549,22 +762,37 @@ std::string outlookHtml(const StoredPool& pool, const PoolOutlook& outlook, cons
     std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                       "<meta name=\"generator\" content=\"quintaro-outlook\">\n";
-    out += "<title>" + name + " \u2013 standings</title>\n<style>" + pageStyle + "</style>\n</head>\n<body>\n";
-    out += "<header>\n<h1>" + name + "</h1>\n<p class=\"topline\">" +
-           (storedTop.empty() ? std::string("QUINTARO") : htmlText(storedTop)) + "</p>\n<ul class=\"facts\">";
+    out += "<title>" + name + (outlook.finished ? " \u2013 final standings" : " \u2013 standings") + "</title>\n<style>" +
+           pageStyle + "</style>\n</head>\n<body>\n";
+    out += "<header>\n<h1>" + name + (outlook.finished ? " <span class=\"final\">Final</span>" : "") + "</h1>\n<p class=\"topline\">" +
+           (storedTop.empty() ? std::string("QUINTARO") : htmlText(storedTop)) + "</p>\n";
+    if (outlook.finished) drawResult(out, pool, outlook);
+    out += "<ul class=\"facts\">";
     out += "<li><strong>" + std::to_string(decidedGames) + "</strong> of " + std::to_string(games) +
            (games == 1 ? " game" : " games") + " decided</li>";
     out += "<li><strong>" + std::to_string(outlook.players) + "</strong>" + (outlook.players == 1 ? " player" : " players") + "</li>";
-    out += "<li>Pot <strong>" + money(outlook.pot) + "</strong> (" + money(outlook.entryCost) + " each)</li>";
-    out += "<li><strong>" + std::to_string(outlook.outcomes) + "</strong>" +
-           (outlook.outcomes == 1 ? " way" : " ways") + " the open games can still go</li>";
-    out += "</ul>\n</header>\n";
+    out += "<li>Pot <strong>" + money(outlook.pot) + "</strong> (" +
+           (outlook.paidMarks ? std::to_string(outlook.paidPlayers) + " of " + std::to_string(outlook.players) + " paid, " : "") +
+           money(outlook.entryCost) + " each)</li>";
+    if (!outlook.finished)
+        out += "<li><strong>" + std::to_string(outlook.outcomes) + "</strong>" +
+               (outlook.outcomes == 1 ? " way" : " ways") + " the open games can go</li>";
+    if (!outlook.shares.empty()) {
+        out += "<li class=\"pays\">Pays ";
+        for (std::size_t k = 0; k < outlook.shares.size(); ++k)
+            out += (k ? ", " : "") + ordinal(static_cast<int>(k) + 1) + " <strong>" + money(outlook.pot * outlook.shares[k] / 100) +
+                   "</strong> (" + percentText(outlook.shares[k]) + ")";
+        out += "</li>";
+    }
+    out += "</ul>\n";
+    if (facts.changed != 0) out += "<p class=\"asof\">as of " + timeText(facts.changed, facts.utcOffset) + "</p>\n";
+    out += "</header>\n";
 
-    out += "<section id=\"bracket\">\n<h2>The bracket</h2>\n";
+    out += "<section id=\"bracket\">\n<h2>The bracket</h2>\n<p class=\"swipe\">The bracket scrolls sideways to the finals.</p>\n";
     drawBracket(out, pool);
     out += "</section>\n";
-    drawStandings(out, pool, outlook, order);
-    drawPicks(out, pool, outlook, order);
+    drawStandings(out, pool, outlook, facts);
+    drawPicks(out, pool, outlook, facts);
     out += "</body>\n</html>\n";
     return out;
 }

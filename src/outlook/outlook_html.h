@@ -1,7 +1,8 @@
 // The standings page of quintaro-outlook --html: one self-contained HTML5 document (UTF-8, its
 // style inline, no script, nothing fetched) with the bracket drawn as SVG, the standings in the
 // program's ranking order and every pick marked. Every text from the pool file is converted from
-// code page 437 and escaped here, so no name can become markup. The page holds no clock.
+// code page 437 and escaped here, so no name can become markup. The page reads no clock: its
+// times are given to it.
 #pragma once
 
 #include <string>
@@ -24,13 +25,17 @@ enum class PickMark {
 // eliminated.
 PickMark markPick(const StoredPool& pool, int player, int game);
 
-struct StandingsPlace {
-    int player = 0;   // slot number
-    int place = 0;    // players of equal ranking value share a place
+// What the page says beside the pool: when its file was last changed, and whether the entry
+// deadline (the settings file's "deadline") is still to come.
+struct PageFacts {
+    long long changed = 0;   // seconds since 1970; 0 leaves the "as of" line out
+    int utcOffset = 0;       // seconds east of UTC of the local time shown
+    bool picksHidden = false;   // until the deadline nobody sees another's picks
+    std::string deadline;       // as the settings file gives it
 };
-// The listed players in the order of the program's own ranking of the totals as they stand,
-// worked out by its score calculation on a copy of the pool (the global state is put back after).
-std::vector<StandingsPlace> standingsOrder(const StoredPool& pool);
+// "2026-06-01T18:00+02:00", "2026-06-01T16:00:00Z": ISO 8601 with its offset, as seconds since 1970.
+bool readDeadline(const std::string& text, long long& seconds);
 
 // The whole page. The pool name is the file's name as the program names it (code page 437).
-std::string outlookHtml(const StoredPool& pool, const PoolOutlook& outlook, const std::string& poolName);
+std::string outlookHtml(const StoredPool& pool, const PoolOutlook& outlook, const std::string& poolName,
+                        const PageFacts& facts = {});

@@ -1,7 +1,9 @@
 // quintaro-outlook: who can still win a pool, the most each player can still reach and the pot,
 // from a pool file that it only reads.
 #include <cstdio>
+#include <ctime>
 #include <getopt.h>
+#include <sys/stat.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "outlook/outlook.h"
 #include "outlook/outlook_html.h"
 #include "platform/tool_text.h"
+#include "poolfile/pool_lookup.h"
 #include "quintaro_version.h"
 
 static const char usage[] =
@@ -20,7 +23,11 @@ static const char help[] =
     "Reads a QUINTARO pool file (never writes it) and shows, for every player, the points now,\n"
     "the most points still reachable, the best and worst place over every way the undecided\n"
     "games can still go, and in how many of those ways the player wins alone or shares the win;\n"
-    "then the number of outcomes, the players, the entry cost and the pot.\n"
+    "then the number of outcomes, the players, the entry cost and the pot. The players are\n"
+    "listed in the program's points order. With a payout in the pool's settings file\n"
+    "(POOLFILE.conf, set by quintaro-players payout) each player's share of the pot as the\n"
+    "results stand and the outcomes in which the player finishes in the money are added;\n"
+    "with paid marks (quintaro-players paid) the pot counts the paid players only.\n"
     "\n"
     "  --csv     the table as CSV (UTF-8), without the closing figures\n"
     "  --json    the table and the closing figures as one JSON object\n"
@@ -81,16 +88,45 @@ int main(int argc, char** argv) {
 
     auto pool = std::make_unique<StoredPool>();
     try {
+        files[0] = lookUpPoolFile(files[0]);
         readPoolFileReadOnly(files[0], *pool);
     } catch (const PoolFileRefused& refusal) {
         std::fprintf(stderr, "quintaro-outlook: %s: %s\n", printable(files[0]).c_str(), refusal.what());
         return 1;
     }
 
+    // The pool's settings file: the payout, who has paid, the entry deadline.
+    PoolSettings settings;
+    PoolMoney money;
+    std::string problem;
+    if (!readPoolSettings(files[0], settings, problem) || !readPoolMoney(settings, money, problem)) {
+        std::fprintf(stderr, "quintaro-outlook: %s\n", printable(problem).c_str());
+        return 1;
+    }
+    PageFacts facts;
+    // "As of" the pool file's last change, so the same file gives the same page.
+    struct stat info {};
+    if (::stat(files[0].c_str(), &info) == 0) {
+        facts.changed = static_cast<long long>(info.st_mtime);
+        std::time_t changed = info.st_mtime;
+        std::tm local{};
+        if (localtime_r(&changed, &local)) facts.utcOffset = static_cast<int>(local.tm_gmtoff);
+    }
+    if (settings.has("deadline")) {
+        facts.deadline = settings.value("deadline");
+        long long deadline = 0;
+        if (!readDeadline(facts.deadline, deadline)) {
+            std::fprintf(stderr, "quintaro-outlook: %s: deadline = %s: not a time such as 2026-06-01T18:00+02:00\n",
+                         printable(poolSettingsFile(files[0])).c_str(), printable(facts.deadline).c_str());
+            return 1;
+        }
+        facts.picksHidden = static_cast<long long>(std::time(nullptr)) < deadline;
+    }
+
     // The standings page always says what each player still in the running needs.
-    PoolOutlook outlook = calculateOutlook(*pool, whatIf || html);
+    PoolOutlook outlook = calculateOutlook(*pool, whatIf || html, money);
     // The page names the pool by its file's name, as the program does.
-    std::string out = html   ? outlookHtml(*pool, outlook, files[0].substr(files[0].find_last_of('/') + 1))
+    std::string out = html   ? outlookHtml(*pool, outlook, files[0].substr(files[0].find_last_of('/') + 1), facts)
                       : csv  ? outlookCsv(*pool, outlook, picks)
                       : json ? outlookJson(*pool, outlook, picks)
                              : outlookTable(*pool, outlook, picks);

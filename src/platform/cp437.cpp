@@ -51,3 +51,12 @@ std::string cp437ToUtf8(std::string_view text) {
     }
     return out;
 }
+
+char cp437Capital(char c) {
+    static const unsigned char pairs[][2] = {{0x87, 0x80}, {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E},
+                                             {0x86, 0x8F}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}};
+    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+    for (const auto& pair : pairs)
+        if (static_cast<unsigned char>(c) == pair[0]) return static_cast<char>(pair[1]);
+    return c;
+}

@@ -11,3 +11,7 @@ char32_t cp437Glyph(unsigned char byte);
 int cp437FromUnicode(char32_t character);
 // A code page 437 text as UTF-8, every byte by its glyph.
 std::string cp437ToUtf8(std::string_view text);
+// The capital of a small letter of code page 437: a to z and the accented letters that have a
+// capital there (ç Ç, ü Ü, é É, ä Ä, å Å, æ Æ, ö Ö, ñ Ñ); any other byte as it is. Names are
+// matched in either case with it; the program's own upper-casing of typed names stays a to z.
+char cp437Capital(char c);

@@ -20,18 +20,11 @@ extern "C" void noteSignal(int signal) {
     }
     errno = savedErrno;
 }
-}  // namespace
 
-void catchRunEndingSignals() {
-    if (::pipe(wakePipe) == 0) {
-        for (int fd : wakePipe) {
-            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-        }
-    }
-    // No SA_RESTART: a write to a printer that takes nothing must come back to look at the signal.
+// No SA_RESTART: a write to a printer that takes nothing must come back to look at the signal.
+void setRunEndingActions(void (*handler)(int)) {
     struct sigaction action {};
-    action.sa_handler = noteSignal;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGXCPU,
                        SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR,
@@ -42,6 +35,19 @@ void catchRunEndingSignals() {
         ::sigaction(signal, &action, nullptr);
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) ::sigaction(signal, &action, nullptr);
 }
+}  // namespace
+
+void catchRunEndingSignals() {
+    if (::pipe(wakePipe) == 0) {
+        for (int fd : wakePipe) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    }
+    setRunEndingActions(noteSignal);
+}
+
+void restoreDefaultActions() { setRunEndingActions(SIG_DFL); }
 
 int signalWakeHandle() { return wakePipe[0]; }
 

@@ -6,6 +6,11 @@
 
 // Installs the handlers; the terminal backend does, before it sets up the terminal.
 void catchRunEndingSignals();
+// The default actions back, once the terminal is restored. A terminal that goes away sends
+// SIGHUP and SIGCONT once more when its shell ends, perhaps while the process exits; the
+// sanitizer's leak check at exit stops the process from a tracer, a SIGCONT cancels that stop
+// and the check would wait for it for good. The SIGHUP that comes first now ends the process.
+void restoreDefaultActions();
 // Readable once such a signal has come; -1 before the handlers are installed.
 int signalWakeHandle();
 // Empties the wake-up pipe once it has been seen.

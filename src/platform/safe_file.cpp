@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -33,12 +35,13 @@ static std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-int replaceTarget(const std::string& name, std::string& target) {
+int replaceTarget(const std::string& name, std::string& target, bool ownLinksOnly) {
     target = name;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat info {};
         if (::lstat(target.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
         if (!S_ISLNK(info.st_mode)) return 0;
+        if (ownLinksOnly && info.st_uid != ::geteuid() && info.st_uid != 0) return foreignLinkError;
         std::vector<char> link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 256);
         ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
         if (length < 0) return errno;
@@ -49,14 +52,36 @@ int replaceTarget(const std::string& name, std::string& target) {
     return ELOOP;
 }
 
+// What tells this machine and this PID namespace from others that share the folder (another
+// machine on a network share, a container): a process id means something only where it was given.
+static const std::string& placeTag() {
+    static const std::string tag = [] {
+        char host[256] = {};
+        ::gethostname(host, sizeof host - 1);
+        char space[128] = {};
+        ssize_t length = ::readlink("/proc/self/ns/pid", space, sizeof space - 1);
+        std::string place =
+            std::string(host) + "\n" + (length > 0 ? std::string(space, static_cast<std::size_t>(length)) : "");
+        std::uint64_t hash = 14695981039346656037ull;
+        for (unsigned char c : place) hash = (hash ^ c) * 1099511628211ull;
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+        return std::string(hex);
+    }();
+    return tag;
+}
+
+std::string temporaryFileName(const std::string& folder, long pid, long serial) {
+    return folder + ".quintaro-" + placeTag() + "-" + std::to_string(pid) + "-" + std::to_string(serial) + ".tmp";
+}
+
 // A temporary file of our own beside the target; the mode given is narrowed by the umask as for
 // any new file.
 static int createTemporary(const std::string& folder, std::string& temporary) {
     auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = folder + ".quintaro-" + std::to_string(::getpid()) + "-" +
-                    std::to_string((ticks + attempt * 7919) % 1000000007) + ".tmp";
-        int handle = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        temporary = temporaryFileName(folder, ::getpid(), static_cast<long>((ticks + attempt * 7919) % 1000000007));
+        int handle = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
         if (handle >= 0 || errno != EEXIST) return handle;
     }
     errno = EEXIST;
@@ -66,6 +91,7 @@ static int createTemporary(const std::string& folder, std::string& temporary) {
 static FileIdentity identityFrom(const struct stat& info) {
     FileIdentity identity;
     identity.present = true;
+    identity.regular = S_ISREG(info.st_mode);
     identity.device = static_cast<std::uint64_t>(info.st_dev);
     identity.inode = static_cast<std::uint64_t>(info.st_ino);
     identity.size = static_cast<std::int64_t>(info.st_size);
@@ -85,7 +111,7 @@ FileIdentity fileIdentity(int handle) {
 }
 
 static bool copyFile(const std::string& from, const std::string& to, mode_t mode) {
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (in < 0) return false;
     int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
     bool copied = out >= 0;
@@ -106,22 +132,44 @@ static bool copyFile(const std::string& from, const std::string& to, mode_t mode
 }
 
 // The backup is made under a temporary name and renamed over the last one, so a NAME.BAK is
-// always a whole file.
-static void keepBackupOf(const std::string& target, mode_t mode) {
+// always a whole file. 0 or why there is none. An empty file (a name tested before the pool was
+// first saved) is no backup worth keeping.
+static int keepBackupOf(const std::string& target, const struct stat& old) {
+    if (old.st_size == 0) return 0;
+    std::string backup = target + ".BAK";
+    // A NAME.BAK that is the pool file itself (a save cut off between its two renames) would make
+    // the rename below a no-op and leave the temporary behind.
+    struct stat kept {};
+    if (::lstat(backup.c_str(), &kept) == 0 && kept.st_dev == old.st_dev && kept.st_ino == old.st_ino &&
+        ::unlink(backup.c_str()) != 0)
+        return errno;
     std::string temporary;
     int handle = createTemporary(folderOf(target), temporary);
-    if (handle < 0) return;
+    if (handle < 0) return errno;
     ::close(handle);
     ::unlink(temporary.c_str());
-    if (::link(target.c_str(), temporary.c_str()) != 0 && !copyFile(target, temporary, mode & 07777)) return;
-    if (::rename(temporary.c_str(), (target + ".BAK").c_str()) != 0) ::unlink(temporary.c_str());
+    if (::link(target.c_str(), temporary.c_str()) != 0 && !copyFile(target, temporary, old.st_mode & 07777))
+        return errno != 0 ? errno : EIO;
+    if (::rename(temporary.c_str(), backup.c_str()) != 0) {
+        int error = errno;
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    return 0;
 }
 
-// The process whose temporary file this name is (".quintaro-PID-N.tmp"), or 0 for any other name.
+// The process whose temporary file this name is (".quintaro-PLACE-PID-N.tmp"), 0 for a temporary
+// of another machine or PID namespace or of an older form, -1 for any other name.
 static pid_t temporaryOwner(const char* name) {
     const char* prefix = ".quintaro-";
-    if (std::strncmp(name, prefix, std::strlen(prefix)) != 0) return 0;
+    std::size_t length = std::strlen(name);
+    if (std::strncmp(name, prefix, std::strlen(prefix)) != 0 || length < 14 ||
+        std::strcmp(name + length - 4, ".tmp") != 0)
+        return -1;
     const char* p = name + std::strlen(prefix);
+    const std::string& place = placeTag();
+    if (std::strncmp(p, place.c_str(), place.size()) != 0 || p[place.size()] != '-') return 0;
+    p += place.size() + 1;
     long long pid = 0;
     const char* digits = p;
     for (; *p >= '0' && *p <= '9' && pid < 1000000000; ++p) pid = pid * 10 + (*p - '0');
@@ -133,32 +181,51 @@ static pid_t temporaryOwner(const char* name) {
 }
 
 // A run killed in the middle of a save leaves its temporary file beside the target; the next save
-// in that folder removes those whose process has gone.
+// in that folder removes those of this place whose process has gone. A process id of another
+// place cannot be asked: such a temporary goes only once it is a day old, when no save is still
+// writing it.
 static void removeStaleTemporaries(const std::string& folder) {
     DIR* directory = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!directory) return;
+    const std::time_t dayAgo = std::time(nullptr) - 24 * 60 * 60;
     while (const dirent* entry = ::readdir(directory)) {
         pid_t owner = temporaryOwner(entry->d_name);
-        if (owner <= 0 || owner == ::getpid()) continue;
-        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;   // still running, or not ours to ask
+        if (owner < 0 || owner == ::getpid()) continue;
+        if (owner > 0 && (::kill(owner, 0) == 0 || errno != ESRCH)) continue;   // still running, or not ours to ask
         std::string path = folder + entry->d_name;
         struct stat info {};
-        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(path.c_str());
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (owner == 0 && info.st_mtim.tv_sec >= dayAgo) continue;
+        ::unlink(path.c_str());
     }
     ::closedir(directory);
 }
+
+// A file size limit ends a process with SIGXFSZ; for a save it is a write refused, as on a full disk.
+struct FileSizeSignalIgnored {
+    struct sigaction before {};
+    FileSizeSignalIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGXFSZ, &ignore, &before);
+    }
+    ~FileSizeSignalIgnored() { ::sigaction(SIGXFSZ, &before, nullptr); }
+};
 
 ReplaceFault replaceFileSafely(const std::string& name, const std::string& bytes, const ReplaceOptions& options) {
     // A slow disk keeps the program waiting: the terminal shows the message drawn for the save.
     showScreenNow();
     std::string target;
-    if (int error = replaceTarget(name, target)) return {error, true};
+    if (int error = replaceTarget(name, target, options.ownLinksOnly)) return {error, true};
+    // Not through a link: one swapped in since it was looked at is refused, not followed.
     struct stat old {};
-    bool oldExists = ::stat(target.c_str(), &old) == 0;
+    bool oldExists = ::lstat(target.c_str(), &old) == 0;
     if (oldExists && !S_ISREG(old.st_mode)) return {S_ISDIR(old.st_mode) ? EISDIR : EINVAL, true};
     // A file the user may not write stays as it is, as it would for a save in place.
     if (oldExists && ::access(target.c_str(), W_OK) != 0) return {errno, true};
 
+    FileSizeSignalIgnored noSignal;
     std::string folder = folderOf(target);
     removeStaleTemporaries(folder);
     std::string temporary;
@@ -169,16 +236,28 @@ ReplaceFault replaceFileSafely(const std::string& name, const std::string& bytes
         ::unlink(temporary.c_str());
         return ReplaceFault{error, true};
     };
-    if (oldExists && ::fchmod(handle, old.st_mode & 07777) != 0) return fail(errno, true);
+    if (oldExists) {
+        // The group first: a shared pool stays the group's, and a change of group may clear bits.
+        struct stat made {};
+        if (::fstat(handle, &made) == 0 && made.st_gid != old.st_gid &&
+            ::fchown(handle, static_cast<uid_t>(-1), old.st_gid) != 0) {
+            // Not a member of that group: the file keeps the folder's or the user's group.
+        }
+        if (::fchmod(handle, old.st_mode & 07777) != 0) return fail(errno, true);
+    }
     if (!writeAll(handle, bytes)) return fail(errno, true);
     if (::fsync(handle) != 0) return fail(errno, true);
     if (::close(handle) != 0) return fail(errno, false);
-    if (options.expected && fileIdentity(target) != *options.expected) {
-        ReplaceFault refused = fail(ESTALE, false);
-        refused.changedElsewhere = true;
-        return refused;
+    if (options.expected) {
+        FileIdentity now = fileIdentity(target);
+        if (now.present && now != *options.expected) {
+            ReplaceFault refused = fail(ESTALE, false);
+            refused.changedElsewhere = true;
+            return refused;
+        }
     }
-    if (options.keepBackup && oldExists) keepBackupOf(target, old.st_mode);
+    ReplaceFault done;
+    if (options.keepBackup && oldExists) done.backupError = keepBackupOf(target, old);
     if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno, false);
 
     // The rename reaches the disk only with its folder. A folder we may not open for reading, or
@@ -187,21 +266,69 @@ ReplaceFault replaceFileSafely(const std::string& name, const std::string& bytes
     if (directory >= 0) {
         int error = ::fsync(directory) == 0 ? 0 : errno;
         ::close(directory);
-        if (error != 0 && error != EINVAL && error != EROFS) return {error, false};
+        if (error != 0 && error != EINVAL && error != EROFS) {
+            done.error = error;
+            done.oldFileKept = false;
+        }
     }
-    return {0, true};
+    return done;
 }
 
-FileLockResult takeFileLock(const std::string& lockFile, int& handle) {
-    handle = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    if (handle < 0) return FileLockResult::unavailable;
+// The lock file, made if need be, never through a link; -1 and why when there is none to lock.
+static int openLockFile(const std::string& lockFile, int permissions, long group, int& why) {
+    const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        int handle = ::open(lockFile.c_str(), O_RDWR | flags);
+        // Another user's lock file: a lock on a read-only handle is a lock all the same.
+        if (handle < 0 && (errno == EACCES || errno == EROFS)) handle = ::open(lockFile.c_str(), O_RDONLY | flags);
+        if (handle >= 0) {
+            struct stat info {};
+            if (::fstat(handle, &info) == 0 && S_ISREG(info.st_mode)) return handle;
+            why = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+            ::close(handle);
+            return -1;
+        }
+        if (errno != ENOENT) {
+            why = errno == ELOOP || errno == EMLINK ? ELOOP : errno;
+            return -1;
+        }
+        handle =
+            ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_EXCL | flags, permissions >= 0 ? permissions & 0666 : 0666);
+        if (handle >= 0) {
+            // The umask narrowed the bits: whoever may change the guarded file may lock it.
+            struct stat made {};
+            if (group >= 0 && ::fstat(handle, &made) == 0 && made.st_gid != static_cast<gid_t>(group) &&
+                ::fchown(handle, static_cast<uid_t>(-1), static_cast<gid_t>(group)) != 0) {
+                // Not a member of that group: the folder's or the user's group stays.
+            }
+            if (permissions >= 0) ::fchmod(handle, static_cast<mode_t>(permissions & 0666));
+            return handle;
+        }
+        if (errno != EEXIST) {
+            why = errno;
+            return -1;
+        }
+    }
+    why = EAGAIN;
+    return -1;
+}
+
+FileLockResult takeFileLock(const std::string& lockFile, int& handle, int* error, int permissions, long group) {
+    int why = 0;
+    handle = openLockFile(lockFile, permissions, group, why);
+    if (handle < 0) {
+        if (error) *error = why;
+        return FileLockResult::unavailable;
+    }
     for (;;) {
         if (::flock(handle, LOCK_EX | LOCK_NB) == 0) return FileLockResult::taken;
         if (errno == EINTR) continue;
-        int error = errno;
+        int refused = errno;
         ::close(handle);
         handle = -1;
-        return error == EWOULDBLOCK ? FileLockResult::heldElsewhere : FileLockResult::unavailable;
+        if (refused == EWOULDBLOCK) return FileLockResult::heldElsewhere;
+        if (error) *error = refused;
+        return FileLockResult::unavailable;
     }
 }
 

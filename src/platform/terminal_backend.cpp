@@ -358,6 +358,7 @@ int runInTerminal(void (*program)()) {
         if (!endsWithExitStatus(ended.signal)) raiseWithDefaultAction(ended.signal);
         status = 128 + ended.signal;
     }
+    restoreDefaultActions();
     installScreenMirror(nullptr);
     installKeySource(nullptr);
     return status;

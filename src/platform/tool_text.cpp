@@ -5,12 +5,23 @@
 
 #include <cstdio>
 
+bool startsLikeAFormula(std::string_view text) {
+    std::size_t first = text.find_first_not_of('\'');
+    return first != std::string_view::npos && std::string_view("=+-@\t\r").find(text[first]) != std::string_view::npos;
+}
+
 std::string csvField(std::string_view text) {
-    bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos ||
-                  (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quoted) return std::string(text);
+    // A spreadsheet runs a cell that begins with = + - @ as a formula; the quote in front keeps it
+    // a text there. A cell that already begins with quotes gets one more, so the reader's one
+    // quote taken off gives back the same text.
+    std::string guarded;
+    if (startsLikeAFormula(text)) guarded = '\'';
+    guarded.append(text);
+    bool quoted = guarded.find_first_of(",\"\r\n") != std::string::npos ||
+                  (!guarded.empty() && (guarded.front() == ' ' || guarded.back() == ' '));
+    if (!quoted) return guarded;
     std::string out = "\"";
-    for (char c : text) {
+    for (char c : guarded) {
         if (c == '"') out += '"';
         out += c;
     }

@@ -9,8 +9,12 @@
 #include <vector>
 
 // A field quoted when it holds a comma, a quote or a line end, or begins or ends with a blank
-// (which a reader might trim); quotes inside doubled.
+// (which a reader might trim); quotes inside doubled. A text a spreadsheet would run as a formula
+// gets a leading "'".
 std::string csvField(std::string_view text);
+// A text that begins, after any "'", with = + - @, a tab or a carriage return: one quote more in
+// front of it keeps a spreadsheet from running it (and one quote taken off gives it back).
+bool startsLikeAFormula(std::string_view text);
 // The fields, each converted from code page 437 to UTF-8, as one line ended by CR LF.
 std::string csvLine(const std::vector<std::string>& cp437Fields);
 // The one terminal-safe form of a text (terminalSafe), for names and arguments in messages.

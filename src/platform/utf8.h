@@ -29,7 +29,8 @@ bool isUtf8Continuation(unsigned char byte);
 long nextCodePoint(std::string_view text, std::size_t& i);
 // A control character (C0, DEL or C1), which would steer a terminal rather than show.
 bool isControlCharacter(long code);
-// The text as it may reach a terminal: UTF-8 kept, control characters and bytes that are not
-// UTF-8 shown as '?', so that no stored, typed or given byte can steer the terminal. A code page
-// 437 text goes through cp437ToUtf8 first, which gives every byte its glyph.
+// The text as it may reach a terminal, so that no stored, typed or given byte can steer it: UTF-8
+// kept, a control byte shown by its code page 437 glyph (as the program's screen shows it), C1
+// characters and bytes that are not UTF-8 as '?'. A code page 437 text goes through cp437ToUtf8
+// first, which gives every byte its glyph.
 std::string terminalSafe(std::string_view utf8);

@@ -161,25 +161,61 @@ ReplaceFault writePoolFile(const std::string& name, const std::string& bytes, co
     ReplaceOptions options;
     options.expected = asRead;
     options.keepBackup = true;
+    options.ownLinksOnly = true;
     return replaceFileSafely(name, bytes, options);
+}
+
+std::string conflictFileName(const std::string& poolFile) { return poolFile + ".CONFLICT"; }
+
+ReplaceFault writeConflictFile(const std::string& poolFile, const std::string& bytes) {
+    ReplaceOptions options;
+    options.ownLinksOnly = true;
+    return replaceFileSafely(conflictFileName(poolFile), bytes, options);
+}
+
+std::string poolFaultText(int error) {
+    if (error == foreignLinkError) return "the pool's name is another user's link";
+    return std::strerror(error);
 }
 
 // --- The lock of a changing command -------------------------------------------------------------
 
 static int poolLockHandle = -1;
 
-// Beside the file the name leads to, so that every name of one pool file shares one lock.
-static std::string poolLockFile(const std::string& poolFile) {
-    std::string target;
-    if (replaceTarget(poolFile, target) != 0) target = poolFile;
-    std::size_t slash = target.rfind('/');
-    std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    return target.substr(0, nameStart) + "." + target.substr(nameStart) + ".lock";
+static std::string lockFaultText(int error, const std::string& lockFile) {
+    std::string name = lockFile.substr(lockFile.rfind('/') == std::string::npos ? 0 : lockFile.rfind('/') + 1);
+    if (error == ELOOP) return "the lock's name " + name + " is a link";
+    if (error == EISDIR) return "the lock's name " + name + " is a folder";
+    if (error == EINVAL) return "the lock's name " + name + " is not a file";
+    if (error == ENOLCK || error == EOPNOTSUPP) return "the file system gives no locks";
+    return std::strerror(error);
 }
 
-bool takePoolLock(const std::string& poolFile) {
+PoolLock takePoolLock(const std::string& poolFile, std::string* why) {
     releasePoolLock();
-    return takeFileLock(poolLockFile(poolFile), poolLockHandle) != FileLockResult::heldElsewhere;
+    // Beside the file the name leads to, so that every name of one pool file shares one lock.
+    std::string target;
+    if (int error = replaceTarget(poolFile, target, true)) {
+        if (why) *why = poolFaultText(error);
+        return PoolLock::refused;
+    }
+    std::size_t slash = target.rfind('/');
+    std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::string lockFile = target.substr(0, nameStart) + "." + target.substr(nameStart) + ".lock";
+    // Whoever may change the pool file may lock it: the lock file gets its bits and its group.
+    struct stat pool {};
+    bool poolThere = ::stat(target.c_str(), &pool) == 0 && S_ISREG(pool.st_mode);
+    int error = 0;
+    switch (takeFileLock(lockFile, poolLockHandle, &error, poolThere ? static_cast<int>(pool.st_mode & 0666) : -1,
+                         poolThere ? static_cast<long>(pool.st_gid) : -1)) {
+    case FileLockResult::taken: return PoolLock::taken;
+    case FileLockResult::heldElsewhere: return PoolLock::heldElsewhere;
+    case FileLockResult::unavailable: break;
+    }
+    // No such folder holds no pool to guard; the load or the save says what is missing.
+    if (error == ENOENT) return PoolLock::taken;
+    if (why) *why = lockFaultText(error, lockFile);
+    return PoolLock::refused;
 }
 
 void releasePoolLock() { releaseFileLock(poolLockHandle); }

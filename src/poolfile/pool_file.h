@@ -32,16 +32,24 @@ struct PoolFileRefused : std::runtime_error {
 // file read, for a save that must not replace a newer one.
 FileIdentity readPoolFileReadOnly(const std::string& path, StoredPool& into);
 // Replaces a pool file with new bytes, keeping the old file as NAME.BAK, and refuses when the
-// file is no longer the one read (when that is given).
+// file is no longer the one read (when that is given), or when the name is another user's link.
 ReplaceFault writePoolFile(const std::string& name, const std::string& bytes, const FileIdentity* asRead);
+// The copy of a pool whose save was refused over a file changed elsewhere: NAME.CONFLICT beside
+// it, replaced if there is one.
+std::string conflictFileName(const std::string& poolFile);
+ReplaceFault writeConflictFile(const std::string& poolFile, const std::string& bytes);
+// Why a pool file could not be replaced or locked, in words.
+std::string poolFaultText(int error);
 // The last of the tests a pool must pass: its kind is this program's, 2.
 bool isPoolOfThisKind(const StoredPool& pool);
 
 // A command that changes a pool holds a lock on it from the pool prompt to its end, so that a
 // copy of the program at another terminal (or a tool) cannot change it at the same time: the
 // file .NAME.lock beside the pool file, locked by the kernel for as long as this process holds
-// it open. False when another process holds it; a folder or file system without locks gives
-// true, and the save's own test of the file stands in.
-bool takePoolLock(const std::string& poolFile);
+// it open. Nothing goes on unlocked: a lock that cannot be had (a folder at its name, a folder
+// that takes no new file, a file system without locks, another user's link at the pool's name)
+// is refused, and why says so in words.
+enum class PoolLock { taken, heldElsewhere, refused };
+PoolLock takePoolLock(const std::string& poolFile, std::string* why = nullptr);
 // Lets go of the one pool lock this process holds, if any.
 void releasePoolLock();

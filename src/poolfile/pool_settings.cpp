@@ -58,7 +58,8 @@ void PoolSettings::remove(std::string_view key) { setAll(key, {}); }
 
 std::string poolSettingsFile(const std::string& poolFile) {
     std::string target;
-    if (replaceTarget(poolFile, target) != 0) target = poolFile;
+    // Beside the pool's own file, but never where another user's link would lead.
+    if (replaceTarget(poolFile, target, true) != 0) target = poolFile;
     return target + ".conf";
 }
 
@@ -108,5 +109,7 @@ std::string poolSettingsText(const PoolSettings& settings) {
 }
 
 ReplaceFault writePoolSettings(const std::string& poolFile, const PoolSettings& settings) {
-    return replaceFileSafely(poolSettingsFile(poolFile), poolSettingsText(settings));
+    ReplaceOptions options;
+    options.ownLinksOnly = true;   // a shared folder: a link another user planted is not followed
+    return replaceFileSafely(poolSettingsFile(poolFile), poolSettingsText(settings), options);
 }

@@ -86,12 +86,18 @@ static void showPrintMenu() {
     inputLine = readLine();
 }
 
+// What the pool selection makes of a pool it has read, at the prompt or read again later.
+static void settlePrintPool() {
+    requirePoolOfThisKind();
+    if (printerType != "EPSON" && printerType != "IBM") printerType = "EPSON";
+}
+
 void printMenu() {
     clearScreen();
     drawNarrowBand();
     writeText("WHAT IS THE NAME OF THIS POOL [" + poolName + "] ");
     selectPool(PoolPrompt::printMenu);
-    if (printerType != "EPSON" && printerType != "IBM") printerType = "EPSON";
+    settlePrintPool();
 
     for (;;) {
         showPrintMenu();
@@ -112,6 +118,7 @@ void printMenu() {
             // file holds it now.
             lockPoolForChange(poolName);
             loadPool();
+            settlePrintPool();
         }
         if (v == 4) changeTopAndBottomLines();
         else if (v == 5) changePrinterType();

@@ -1,7 +1,9 @@
 # End-to-end helpers: the real program in an 80x25 pane of a private tmux server (its own socket,
 # killed when the script ends). Every wait polls the pane until a screen state shows or a time-out
 # passes; on a time-out the pane is printed and the script fails. The EXIT trap is this file's:
-# it ends the server and removes the folders of e2e_workdir. A script starts with
+# it ends the server and removes the folders of e2e_workdir. Every process the script started in a
+# pane (the pane's own and all below it) and the server itself must be gone within a few seconds
+# of the server's end; one that is not is killed, named, and fails the script. A script starts with
 #   set -euo pipefail
 #   source "$(dirname "$0")/lib.sh"
 # and gets the pool file writers of pool_file.sh with it.
@@ -22,9 +24,14 @@
 #   e2e_wait_exit [S]               until the program's process has ended
 #   e2e_exit_status                 the program's exit status (after e2e_start)
 #   e2e_pid                         the program's process id
+#   e2e_start_time PID              when that process started (tells it from a later one with
+#                                   its id); e2e_still_running PID START: whether it still runs
 #   e2e_resize COLUMNS ROWS         resizes the pane
 #   e2e_tmux ARGS...                any tmux command on this script's server
-#   e2e_stop                        ends the tmux server, so that e2e_start can run again
+#   e2e_stop                        ends the tmux server, so that e2e_start can run again, and
+#                                   fails the script when what it ran outlives it
+#   e2e_watch PID                   a process the script started itself (a server, a reader):
+#                                   it must be gone by the server's next end, as the panes' are
 #   e2e_workdir                     prints a new empty folder, removed when the script ends
 #   e2e_kept_workdir                sets E2E_KEPT_WORKDIR to a new empty folder, left behind (and
 #                                   named) when the script fails, for a look at its files
@@ -37,21 +44,111 @@ E2E_PID=""
 E2E_MODE=""
 E2E_FOLDERS=0
 E2E_KEPT=()
+E2E_TEST=$(basename "$0" .sh)
+# The processes to be gone at the server's end, each as "PID START": the start time tells a process
+# from a later one that got the same id.
+E2E_WATCHED=()
+E2E_WATCHED_SERVER=""
+# How long what a script started may outlive the server's end.
+E2E_END_SECONDS=5
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" "$@"; }
 
+# The process's start time in clock ticks since boot; fails when there is no such process.
+e2e_start_time() {
+    local stat fields
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    read -r -a fields <<<"${stat##*) }"
+    echo "${fields[19]}"
+}
+
+e2e_watch() {
+    local pid=$1 start entry
+    start=$(e2e_start_time "$pid") || return 0
+    for entry in "${E2E_WATCHED[@]}"; do [ "$entry" != "$pid $start" ] || return 0; done
+    E2E_WATCHED+=("$pid $start")
+}
+
+# Every pane's process and all below it, and the server: what the pane started may leave the tree
+# once its parent ends, so it is noted while it is still there (whenever the program is looked
+# for, and before the server is ended).
+e2e_watch_panes() {
+    local pids pid child
+    E2E_WATCHED_SERVER=$(e2e_tmux display -p '#{pid}' 2>/dev/null) || return 0
+    e2e_watch "$E2E_WATCHED_SERVER"
+    pids=$(e2e_tmux list-panes -a -F '#{pane_pid}' 2>/dev/null) || return 0
+    while [ -n "$pids" ]; do
+        set -- $pids
+        pids=""
+        for pid in "$@"; do
+            e2e_watch "$pid"
+            for child in $(pgrep -P "$pid" 2>/dev/null); do pids="$pids $child"; done
+        done
+    done
+}
+
+e2e_still_running() {
+    local pid=$1 start=$2 state
+    [ "$(e2e_start_time "$pid" 2>/dev/null)" = "$start" ] || return 1
+    state=$(sed 's/.*) \(.\).*/\1/' "/proc/$pid/stat" 2>/dev/null) || return 1
+    [ "$state" != Z ]
+}
+
+# Waits for every watched process to end; kills and names those that do not. Fails when there was
+# one; "what" says what they outlived.
+e2e_expect_all_ended() {
+    local what=$1 entry pid start program left n
+    local deadline=$(( $(date +%s%N) / 1000000 + E2E_END_SECONDS * 1000 ))
+    while :; do
+        left=()
+        for entry in "${E2E_WATCHED[@]}"; do
+            e2e_still_running $entry && left+=("$entry")
+        done
+        [ "${#left[@]}" -gt 0 ] && [ $(( $(date +%s%N) / 1000000 )) -lt "$deadline" ] || break
+        sleep 0.05
+    done
+    E2E_WATCHED=()
+    [ "${#left[@]}" -gt 0 ] || return 0
+    # Named first: a process killed can take others with it.
+    local names=()
+    for entry in "${left[@]}"; do
+        read -r pid start <<<"$entry"
+        program=$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null) || program=""
+        [ "$pid" != "$E2E_WATCHED_SERVER" ] || program="the tmux server ($program)"
+        names+=("${program% }")
+    done
+    for ((n = 0; n < ${#left[@]}; n++)); do
+        read -r pid start <<<"${left[n]}"
+        kill -KILL "$pid" 2>/dev/null || true
+        echo "FAIL: $E2E_TEST: ${names[n]} (pid $pid) was still running ${E2E_END_SECONDS}s after $what; killed it" >&2
+    done
+    return 1
+}
+
+# Fails the script at once when the server's programs outlive it; the EXIT trap notes it instead.
 e2e_stop() {
+    e2e_end_server || { E2E_MODE=""; exit 1; }
+}
+
+e2e_end_server() {
+    local socket
+    e2e_watch_panes
+    # tmux leaves its socket file behind when the server is killed.
+    socket=$(e2e_tmux display -p '#{socket_path}' 2>/dev/null) || socket=""
     tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1 || true
+    [ -z "$socket" ] || rm -f "$socket"
     E2E_MODE=""
+    e2e_expect_all_ended "the tmux server ended"
 }
 
 e2e_cleanup() {
     local status=$? folder
-    e2e_stop
+    e2e_end_server || status=1
     rm -rf "$E2E_ROOT"
     for folder in "${E2E_KEPT[@]}"; do
         if [ "$status" = 0 ]; then rm -rf "$folder"; else echo "kept for a look: $folder" >&2; fi
     done
+    exit "$status"
 }
 trap e2e_cleanup EXIT
 
@@ -107,7 +204,7 @@ e2e_find_program() {
     deadline=$(( $(date +%s) + 10 ))
     while :; do
         child=$(pgrep -P "$shell" -n 2>/dev/null || true)
-        if [ -n "$child" ]; then E2E_PID=$child; return 0; fi
+        if [ -n "$child" ]; then E2E_PID=$child; e2e_watch_panes; return 0; fi
         [ "$(date +%s)" -lt "$deadline" ] || e2e_fail "the program did not start"
         sleep 0.05
     done

@@ -2,11 +2,17 @@
 # Two copies of the real program in one folder on one pool, each in a window of its own: the
 # second is told while the first changes the pool, then adds its own players to the first's; a
 # copy killed in the middle of a change leaves the pool free; a copy that has the pool in memory
-# sees what the other saved.
+# sees what the other saved. Then two accounts in a folder they share (when run as the superuser,
+# which can become them): a lock taken by one is honoured by the other, program and tool alike,
+# and imports at the same moment lose no player. A lock the system cannot give (an injected I/O
+# error, a file system without locks) refuses the change; a folder sync that fails says the file
+# is in place; a backup that cannot be made is said.
 # Usage: bash shared_pool_test.sh <quintaro-binary> <source-dir>
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 binary=$(realpath "$1")
+players=$(dirname "$binary")/quintaro-players
+[ -x "$players" ] || e2e_fail "no quintaro-players beside $binary"
 
 e2e_kept_workdir
 workdir=$E2E_KEPT_WORKDIR
@@ -95,4 +101,125 @@ e2e_line CUP
 e2e_wait_text 11 19 "DO YOU WANT TO ADD PLAYERS ONLY [y/n] ?"
 e2e_line Y
 e2e_wait_text 3 7 "PLAYER'S NAME (# 1 ) [ANN] ?"
-echo "shared pool: ok"
+
+# --- Faults the system gives: the lock, the folder sync, the backup -------------------------------
+faults=$workdir/faults
+mkdir "$faults"
+e2e_pool_write "$faults/CUP"
+printf 'name,pick_1\nIVY,\n' >"$faults/ivy.csv"
+cp "$faults/CUP" "$faults/CUP.before"
+strace -f -qq -o /dev/null true || e2e_fail "strace cannot trace here"
+# The leak check of a sanitizer build does not work under a tracer.
+traced="env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -o /dev/null"
+# Every flock of this copy fails with an I/O error.
+e2e_tmux new-window -t quintaro:2 -c "$faults" \
+    "$traced -e trace=flock -e inject=flock:error=EIO '$binary'; exec sleep infinity"
+E2E_TARGET=quintaro:2.0
+e2e_wait_text 14 13 "X => Exit this program"
+e2e_keys C
+e2e_line CUP
+e2e_wait_text 18 27 "THE POOL CANNOT BE LOCKED!"
+e2e_wait_text 19 32 "Input/output error"
+e2e_wait_text 20 25 "Push the enter key to continue"
+e2e_keys Enter
+e2e_wait_text 14 13 "X => Exit this program"
+cmp -s "$faults/CUP" "$faults/CUP.before" || e2e_fail "the pool changed though it could not be locked"
+[ ! -e "$faults/CUP.BAK" ] || e2e_fail "a backup was made though the pool could not be locked"
+refused=$(cd "$faults" && $traced -e trace=flock -e inject=flock:error=ENOLCK \
+    "$players" import --allow-missing CUP ivy.csv 2>&1 >/dev/null) && e2e_fail "the tool went on without a lock"
+[ "$refused" = "quintaro-players: CUP: the pool cannot be locked: the file system gives no locks; nothing was written" ] ||
+    e2e_fail "the tool said: $refused"
+cmp -s "$faults/CUP" "$faults/CUP.before" || e2e_fail "the tool changed the pool without a lock"
+
+# The second fsync of a save is its folder's.
+e2e_tmux new-window -t quintaro:3 -c "$faults" \
+    "$traced -e trace=fsync -e inject=fsync:error=EIO:when=2 '$binary'; exec sleep infinity"
+E2E_TARGET=quintaro:3.0
+e2e_wait_text 14 13 "X => Exit this program"
+e2e_keys C
+e2e_line CUP
+e2e_line Y
+e2e_wait_text 3 7 "PLAYER'S NAME (# 1 ) [] ?"
+e2e_line JOE
+e2e_keys Enter
+e2e_wait_text 8 13 "THE POOL WAS WRITTEN TO DISK."
+e2e_wait_text 9 13 "The new file is in place but not yet confirmed by the disk."
+e2e_wait_text 10 13 "Input/output error: CUP"
+[ "$(e2e_pool_player_field "$faults/CUP" 1 18)" = JOE ] || e2e_fail "the new file is not in place"
+e2e_keys Enter
+e2e_wait_text 14 13 "X => Exit this program"
+
+rm "$faults/CUP.BAK"
+mkdir "$faults/CUP.BAK"
+said=$(cd "$faults" && "$players" import --allow-missing CUP ivy.csv 2>&1 >/dev/null) || e2e_fail "the import failed: $said"
+[ "$said" = "quintaro-players: CUP: no backup was kept as CUP.BAK: Is a directory" ] || e2e_fail "the tool said: $said"
+
+# --- Two accounts in a folder they share -----------------------------------------------------------
+if [ "$(id -u)" != 0 ]; then
+    echo "shared pool: ok (two accounts left out: only the superuser can become them)"
+    exit 0
+fi
+# nobody, and an account of its own that has the office group (nogroup) beside its own.
+office_gid=65534
+as_second() { setpriv --reuid=65533 --regid=65533 --groups=$office_gid "$@"; }
+chmod 755 "$workdir"
+office=$workdir/office
+mkdir "$office"
+chgrp $office_gid "$office"
+chmod 2775 "$office"
+e2e_pool_write "$office/CUP"
+chgrp $office_gid "$office/CUP"
+chmod 664 "$office/CUP"
+printf 'name,pick_1\nBEA,\n' >"$office/bea.csv"
+
+# The first account's program changes the pool: the second account's tool is held off.
+e2e_tmux new-window -t quintaro:4 -c "$office" \
+    "umask 022; setpriv --reuid=65534 --regid=65534 --groups=$office_gid '$binary'; exec sleep infinity"
+E2E_TARGET=quintaro:4.0
+e2e_wait_text 14 13 "X => Exit this program"
+e2e_keys C
+e2e_line CUP
+e2e_wait_text 11 19 "DO YOU WANT TO ADD PLAYERS ONLY [y/n] ?"
+[ "$(stat -c %a "$office/.CUP.lock")" = 664 ] || e2e_fail "the lock file is $(stat -c %a "$office/.CUP.lock"), not the pool's 664"
+held=$(cd "$office" && umask 022 && as_second "$players" import --allow-missing CUP bea.csv 2>&1 >/dev/null) &&
+    e2e_fail "the second account imported while the first changed the pool"
+[ "$held" = "quintaro-players: CUP: this pool is being changed at another terminal; nothing was written" ] ||
+    e2e_fail "the second account was told: $held"
+e2e_line Y
+e2e_wait_text 3 7 "PLAYER'S NAME (# 1 ) [] ?"
+e2e_line AMY
+e2e_keys Enter
+e2e_wait_text 14 13 "X => Exit this program"
+[ "$(e2e_pool_player_field "$office/CUP" 1 18)" = AMY ] || e2e_fail "the first account did not save AMY"
+
+# Imports by both accounts at the same moment: every one that says it added its player did.
+import_as() {
+    local status=0
+    (cd "$office" && umask 022 && timeout 10 setpriv --reuid="$2" --regid="$2" --groups=$office_gid \
+        "$players" import --allow-missing CUP "$1.csv" >/dev/null 2>&1) || status=$?
+    echo "$status" >"$workdir/$1.status"
+}
+added=0
+held_off=0
+for round in $(seq 1 40); do
+    printf 'name,pick_1\nA%s,\n' "$round" >"$office/a.csv"
+    printf 'name,pick_1\nB%s,\n' "$round" >"$office/b.csv"
+    import_as a 65534 &
+    first_import=$!
+    import_as b 65533 &
+    second_import=$!
+    wait "$first_import" "$second_import"
+    names=$("$players" export "$office/CUP")
+    for who in A B; do
+        status=$(cat "$workdir/$(echo $who | tr AB ab).status")
+        case $status in
+        0) added=$((added + 1))
+           grep -q "^$who$round," <<<"$names" || grep -q "^$who$round\$" <<<"$names" ||
+               e2e_fail "round $round: $who$round was reported added but is not in the pool" ;;
+        1) held_off=$((held_off + 1)) ;;
+        *) e2e_fail "round $round: the import of $who$round ended with $status" ;;
+        esac
+    done
+done
+[ "$added" -ge 40 ] || e2e_fail "only $added of 80 imports added their player"
+echo "shared pool: ok ($added imports added their player, $held_off were held off by the other account's lock)"

@@ -22,6 +22,7 @@ start_slow_printer() {
     rm -f "$work/LPT1" "$work/go"
     mkfifo "$work/LPT1"
     timeout 60 python3 "$reader_script" "$work/LPT1" "$work/$1" "$work/go" &
+    e2e_watch $!
     e2e_wait_until 10 "the slow printer did not start" test -f "$work/$1.ready"
 }
 

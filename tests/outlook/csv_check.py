@@ -32,13 +32,16 @@ def main():
 
     rows = list(csv.reader(io.StringIO(done.stdout.decode("utf-8"), newline="")))
     header = "player,name,points,max_points,best_place,worst_place,wins_alone,wins_shared".split(",")
-    assert rows[0] == header + ["pick_%d" % g for g in range(1, 12)], rows[0]
+    added = "place,equal_points,paid,share,prize,in_money".split(",")
+    assert rows[0] == header + ["pick_%d" % g for g in range(1, 12)] + added, rows[0]
     assert len(rows) == 1 + len(NAMES), rows
     for p, row in enumerate(rows[1:], start=1):
         assert row[0] == str(p), row
         assert row[1] == NAMES[p - 1], (row[1], NAMES[p - 1])
         assert row[8] == PICKS[(p - 1) % 4], (row[8], PICKS[(p - 1) % 4])
-        assert row[9:] == [""] * 10, row
+        assert row[9:19] == [""] * 10, row
+        # No payout and no paid marks: only the place and whether it is shared are filled in.
+        assert row[19:21] == (["1", "0"] if p == 1 else [str(p), "1"]) and row[21:] == [""] * 4, row
     # Game 1 went to the first pick, worth 7.5: a plain decimal, no leading blank.
     assert [row[2] for row in rows[1:]] == ["7.5", "0", "0", "0"], rows
     print("csv read back: %d rows" % (len(rows) - 1))

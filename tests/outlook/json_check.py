@@ -22,6 +22,7 @@ PLAYERS = [("Back\\slash ½", ["ALPHA"] * 11, "40"),
 POINTS = ["1"] * 10 + ["2.5"]
 COLUMNS = ["player", "name", "points", "max_points", "best_place", "worst_place", "wins_alone",
            "wins_shared"]
+ADDED = ["place", "equal_points", "paid", "share", "prize", "in_money"]
 
 
 def run(binary, *options, players=PLAYERS):
@@ -37,14 +38,17 @@ def run(binary, *options, players=PLAYERS):
 
 
 def check(outlook, with_picks):
-    assert list(outlook) == ["outcomes", "players", "entry_cost", "pot", "rows"], list(outlook)
+    assert list(outlook) == ["outcomes", "players", "entry_cost", "pot", "rows", "paid_players", "payout", "finished",
+                             "winners"], list(outlook)
+    assert (outlook["paid_players"], outlook["payout"], outlook["finished"], outlook["winners"]) == (None, [], False, [])
     assert outlook["outcomes"] == 2 ** 10, outlook["outcomes"]   # game 1 decided, ten still open
     assert outlook["players"] == 4
     assert outlook["entry_cost"] == 2.5 and outlook["pot"] == 10, outlook
     rows = outlook["rows"]
     picks = ["pick_%d" % g for g in range(1, 12)] if with_picks else []
     for p, row in enumerate(rows, start=1):
-        assert list(row) == COLUMNS + picks, list(row)
+        assert list(row) == COLUMNS + picks + ADDED, list(row)
+        assert row["place"] == p and row["paid"] is None and row["in_money"] is None, row
         assert row["player"] == p and row["name"] == PLAYERS[p - 1][0], row
         for column in COLUMNS[2:]:
             assert type(row[column]) in (int, float), (column, row)
@@ -75,13 +79,15 @@ def main():
 
     # The CSV of the same pool holds the same figures.
     table = list(csv.reader(io.StringIO(run(binary, "--csv"), newline="")))
-    assert table[0] == COLUMNS, table[0]
+    assert table[0] == COLUMNS + ADDED, table[0]
     for row, line in zip(outlook["rows"], table[1:], strict=True):
         assert [str(row["player"]), row["name"]] == line[:2], (row, line)
-        assert [float(row[c]) for c in COLUMNS[2:]] == [float(v) for v in line[2:]], (row, line)
+        assert [float(row[c]) for c in COLUMNS[2:]] == [float(v) for v in line[2:len(COLUMNS)]], (row, line)
+        assert line[len(COLUMNS)] == str(row["place"]), (row, line)
     # A pool without players is still one whole object.
     empty = json.loads(run(binary, "--json", "--picks", players=[]))
-    assert empty == {"outcomes": 1024, "players": 0, "entry_cost": 2.5, "pot": 0, "rows": []}, empty
+    assert empty == {"outcomes": 1024, "players": 0, "entry_cost": 2.5, "pot": 0, "rows": [], "paid_players": None,
+                     "payout": [], "finished": False, "winners": []}, empty
     print("json read back: %d rows" % len(outlook["rows"]))
 
 

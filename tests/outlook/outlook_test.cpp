@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -347,18 +348,21 @@ TEST(Outlook, OutputsQuoteAndConvertNames) {
     PoolOutlook outlook = calculateOutlook(*pool);
 
     std::string csv = outlookCsv(*pool, outlook, false);
-    EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "player,name,points,max_points,best_place,worst_place,wins_alone,wins_shared");
+    // The columns it always had, then the place and the money.
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "player,name,points,max_points,best_place,worst_place,wins_alone,wins_shared,"
+                                                "place,equal_points,paid,share,prize,in_money");
     EXPECT_NE(csv.find("\r\n1,\"Smith, \xC3\xA9mile\",7.5,"), std::string::npos) << csv;
     EXPECT_NE(csv.find("\r\n2,\"Bob \"\"the\"\" Bold\",0,"), std::string::npos) << csv;
     EXPECT_EQ(csv.find("outcomes"), std::string::npos) << "the closing figures stay out of the CSV";
     std::string withPicks = outlookCsv(*pool, outlook, true);
-    EXPECT_NE(withPicks.find(",wins_shared,pick_1,pick_2,pick_3,pick_4,pick_5,pick_6,pick_7,pick_8,pick_9,pick_10,pick_11\r\n"), std::string::npos);
-    EXPECT_NE(withPicks.find(",ALPHA,CHARLIE,ECHO,GOLF,BRAVO,ALPHA,FOXTROT,ECHO,BRAVO,CHARLIE,ALPHA\r\n"), std::string::npos);
+    EXPECT_NE(withPicks.find(",wins_shared,pick_1,pick_2,pick_3,pick_4,pick_5,pick_6,pick_7,pick_8,pick_9,pick_10,pick_11,place,"), std::string::npos);
+    EXPECT_NE(withPicks.find(",ALPHA,CHARLIE,ECHO,GOLF,BRAVO,ALPHA,FOXTROT,ECHO,BRAVO,CHARLIE,ALPHA,1,0,,,,\r\n"), std::string::npos) << withPicks;
 
     std::string json = outlookJson(*pool, outlook, true);
     EXPECT_NE(json.find("\"name\": \"Smith, \xC3\xA9mile\", \"points\": 7.5,"), std::string::npos) << json;
     EXPECT_NE(json.find("\"name\": \"Bob \\\"the\\\" Bold\""), std::string::npos) << json;
-    EXPECT_NE(json.find("\"pick_11\": \"ALPHA\"}"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"pick_11\": \"ALPHA\", \"place\": 1, \"equal_points\": false, \"paid\": null, \"share\": null,"),
+              std::string::npos) << json;
     EXPECT_NE(json.find("\"outcomes\": 1024,"), std::string::npos) << json;
     EXPECT_NE(json.find("\"pot\": 6,"), std::string::npos) << json;
 
@@ -374,9 +378,10 @@ TEST(Outlook, TableColumnsLineUp) {
     for (std::size_t at = 0, end; (end = table.find('\n', at)) != std::string::npos && end > at; at = end + 1)
         lines.push_back(table.substr(at, end - at));
     ASSERT_EQ(lines.size(), 4u) << table;
-    EXPECT_EQ(lines[0], "player  name           points  max_points  best_place  worst_place  wins_alone  wins_shared");
+    EXPECT_EQ(lines[0], "place  player  name           points  max_points  best_place  worst_place  wins_alone  wins_shared");
     // Every number ends under the end of its heading; the accented name counts as one character.
-    EXPECT_EQ(lines[2].substr(0, 24), "     2  Bartholomew \xC3\xA9  ") << table;
+    // The place leads, "=" beside it where players are equal on points.
+    EXPECT_EQ(lines[2].substr(0, 31), "2=          2  Bartholomew \xC3\xA9  ") << table;
     std::size_t headingEnd = lines[0].size();
     for (std::size_t i = 1; i < lines.size(); ++i) {
         std::string line = lines[i];
@@ -555,13 +560,13 @@ const Way ways[] = {{"exact walk", true, WalkKernel::automatic},
                     {"whole numbers, baseline", false, WalkKernel::baseline},
                     {"whole numbers, plain", false, WalkKernel::plain}};
 
-PoolOutlook outlookBy(const Way& way, const ProgramState& pool, bool withWhatIf) {
-    if (way.exact) return calculateOutlookExactly(pool, withWhatIf);
+PoolOutlook outlookBy(const Way& way, const ProgramState& pool, bool withWhatIf, const PoolMoney& money = {}) {
+    if (way.exact) return calculateOutlookExactly(pool, withWhatIf, money);
+    IntegerPoints points;
+    EXPECT_TRUE(integerPoints(pool, points)) << way.name << ": the pool's points should allow the whole-number walk";
     chooseWalkKernel(way.kernel);
-    PoolOutlook outlook;
-    bool taken = calculateOutlookInIntegers(pool, withWhatIf, outlook);
+    PoolOutlook outlook = calculateOutlook(pool, withWhatIf, money);
     chooseWalkKernel(WalkKernel::automatic);
-    EXPECT_TRUE(taken) << way.name << ": the pool's points should allow the whole-number walk";
     return outlook;
 }
 
@@ -621,15 +626,23 @@ TEST(Outlook, EveryWayAgreesWithTheBruteForce) {
 TEST(Outlook, EveryWayGivesTheSameBytes) {
     for (auto& [name, pool] : wholeNumberPools()) {
         SCOPED_TRACE(name);
-        for (bool withWhatIf : {false, true}) {
-            PoolOutlook exact = calculateOutlookExactly(*pool, withWhatIf);
+        // With and without the what-if figures, and with a payout once the answer is in.
+        PoolMoney money;
+        money.shares = {50, 30, 20};
+        struct Form { bool withWhatIf; const char* answer; PoolMoney money; };
+        for (auto& [withWhatIf, answer, paying] : std::vector<Form>{{false, "", {}}, {true, "", {}}, {false, "", money},
+                                                                  {true, "41", money}}) {
+            pool->poolText[resultSlot] = answer;
+            PoolOutlook exact = calculateOutlookExactly(*pool, withWhatIf, paying);
             const std::string table = outlookTable(*pool, exact, true), csv = outlookCsv(*pool, exact, true),
                               json = outlookJson(*pool, exact, true);
             for (const Way& way : ways) {
-                PoolOutlook outlook = outlookBy(way, *pool, withWhatIf);
-                EXPECT_EQ(outlookTable(*pool, outlook, true), table) << way.name << (withWhatIf ? ", what-if" : "");
-                EXPECT_EQ(outlookCsv(*pool, outlook, true), csv) << way.name << (withWhatIf ? ", what-if" : "");
-                EXPECT_EQ(outlookJson(*pool, outlook, true), json) << way.name << (withWhatIf ? ", what-if" : "");
+                SCOPED_TRACE(std::string(way.name) + (withWhatIf ? ", what-if" : "") + ", answer '" + answer + "', " +
+                             std::to_string(paying.shares.size()) + " paid places");
+                PoolOutlook outlook = outlookBy(way, *pool, withWhatIf, paying);
+                EXPECT_EQ(outlookTable(*pool, outlook, true), table);
+                EXPECT_EQ(outlookCsv(*pool, outlook, true), csv);
+                EXPECT_EQ(outlookJson(*pool, outlook, true), json);
             }
         }
     }
@@ -691,7 +704,7 @@ TEST(Outlook, WholeNumbersOnlyWherePointsAndTheirTotalsAllowThem) {
     // A pool the condition turns away is worked out by the exact walk alone.
     auto pool = randomPool(12, 7);
     PoolOutlook untouched;
-    EXPECT_FALSE(calculateOutlookInIntegers(*pool, false, untouched));
+    EXPECT_FALSE(calculateOutlookInIntegers(*pool, false, {}, untouched));
     EXPECT_TRUE(untouched.rows.empty());
     EXPECT_EQ(outlookCsv(*pool, calculateOutlook(*pool, true), true),
               outlookCsv(*pool, calculateOutlookExactly(*pool, true), true));
@@ -783,7 +796,89 @@ TEST(Outlook, WhatIfTeamNamesAreQuotedAndConvertedInEveryForm) {
     std::string json = outlookJson(*pool, outlook, false);
     EXPECT_NE(json.find("{\"game\": 1, \"team\": \"" + shown + "\", \"outcomes\": 1024}"), std::string::npos) << json;
     std::string table = outlookTable(*pool, outlook, false);
-    EXPECT_NE(table.find("  1:" + shown + "\n"), std::string::npos) << table;
+    EXPECT_NE(table.find("  " + shown + " in game 1\n"), std::string::npos) << table;
     for (const std::string* text : {&csv, &json, &table})
         EXPECT_EQ(text->find('\x1b'), std::string::npos);
+}
+
+// --- In the money -----------------------------------------------------------------------------
+
+namespace {
+
+// Of every outcome, those in which each player finishes on a paid place: fewer players ahead
+// than paid places, ahead being a greater ranking value or, once the answer is in, the same value
+// with a guess strictly closer to it (any guess being closer than none).
+std::vector<int> inTheMoneyByBruteForce(const ProgramState& pool, int paidPlaces) {
+    int players = 0;
+    while (players < 128 && !pool.playerTable(players + 1, nameField).empty()) ++players;
+    const bool answered = !pool.poolText[resultSlot].empty();
+    const float answer = numericValue(pool.poolText[resultSlot]);
+    auto closer = [&](int q, int p) {
+        const std::string &a = pool.playerTable(q, guessField), &b = pool.playerTable(p, guessField);
+        if (a.empty()) return false;
+        if (b.empty()) return true;
+        return std::fabs(numericValue(a) - answer) < std::fabs(numericValue(b) - answer);
+    };
+    std::vector<int> counts(std::size_t(players) + 1, 0);
+    everyOutcome(pool, [&](const std::vector<std::string>& winner) {
+        std::vector<float> ranking = totalsFor(pool, players, winner);
+        for (int p = 1; p <= players; ++p)
+            if (pool.playerTable(p, guessField).empty() || ranking[p] < 0) ranking[p] = 0;
+        for (int p = 1; p <= players; ++p) {
+            int ahead = 0;
+            for (int q = 1; q <= players; ++q)
+                ahead += ranking[q] > ranking[p] || (answered && ranking[q] == ranking[p] && closer(q, p));
+            counts[std::size_t(p)] += ahead < paidPlaces;
+        }
+    });
+    return counts;
+}
+
+}  // namespace
+
+TEST(Outlook, InTheMoneyAgreesWithABruteForceWithAndWithoutTheAnswer) {
+    NamedPools pools = whatIfPools();
+    pools.emplace_back("40 random players", randomPool(40, 99));
+    for (auto& [name, pool] : pools)
+        for (const char* answer : {"", "41", "7"})
+            for (const std::vector<float>& shares : {std::vector<float>{100}, std::vector<float>{50, 30, 20},
+                                                     std::vector<float>{40, 20, 10, 10, 10, 10}}) {
+                pool->poolText[resultSlot] = answer;
+                PoolMoney money;
+                money.shares = shares;
+                PoolOutlook outlook = calculateOutlook(*pool, false, money);
+                std::vector<int> expected = inTheMoneyByBruteForce(*pool, int(shares.size()));
+                for (const PlayerOutlook& row : outlook.rows)
+                    EXPECT_EQ(row.inTheMoney, expected[std::size_t(row.player)])
+                        << name << ", answer '" << answer << "', " << shares.size() << " paid places, player " << row.player;
+                // Paying only the first place with no answer in: in the money exactly where first.
+                if (shares.size() == 1 && answer[0] == '\0') {
+                    for (const PlayerOutlook& row : outlook.rows)
+                        EXPECT_EQ(row.inTheMoney, row.winsAlone + row.winsShared) << name << ", player " << row.player;
+                }
+            }
+}
+
+TEST(Outlook, WithoutAPayoutNobodyIsCountedInTheMoney) {
+    auto pool = someGamesDecided();
+    for (const PlayerOutlook& row : calculateOutlook(*pool).rows) {
+        EXPECT_EQ(row.inTheMoney, 0);
+        EXPECT_EQ(row.share, 0);
+    }
+}
+
+TEST(Outlook, EveryWayCountsInTheMoneyAsTheBruteForce) {
+    for (auto& [name, pool] : wholeNumberPools())
+        for (const char* answer : {"", "41"})
+            for (const std::vector<float>& shares : {std::vector<float>{100}, std::vector<float>{40, 20, 10, 10, 10, 10}}) {
+                pool->poolText[resultSlot] = answer;
+                PoolMoney money;
+                money.shares = shares;
+                std::vector<int> expected = inTheMoneyByBruteForce(*pool, int(shares.size()));
+                for (const Way& way : ways)
+                    for (const PlayerOutlook& row : outlookBy(way, *pool, false, money).rows)
+                        EXPECT_EQ(row.inTheMoney, expected[std::size_t(row.player)])
+                            << name << ", " << way.name << ", answer '" << answer << "', " << shares.size()
+                            << " paid places, player " << row.player;
+            }
 }

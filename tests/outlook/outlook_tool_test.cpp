@@ -1,6 +1,7 @@
 // The real quintaro-outlook binary, run on pool files in a folder of its own.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,7 +86,7 @@ TEST_F(OutlookTool, WrongUsageIsRefusedWithStatus2) {
                                                        {"", "no pool file named"},
                                                        {"CUP CUP", "one pool file at a time"},
                                                        {"--csv --json CUP", "cannot be used together"},
-                                                       {"'--x\x1b[2J' CUP", "unknown option '--x?[2J'"}}) {
+                                                       {"'--x\x1b[2J' CUP", "unknown option '--x\u2190[2J'"}}) {
         ToolRun r = run(arguments);
         EXPECT_EQ(r.status, 2) << arguments;
         EXPECT_EQ(r.out, "") << arguments;
@@ -124,10 +125,10 @@ TEST_F(OutlookTool, ShowsTheTableAndTheClosingFiguresWithoutTouchingThePool) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
-              "player  name      points  max_points  best_place  worst_place  wins_alone  wins_shared\n"
-              "     1  Player 1       2           2           1            1         512          512\n"
-              "     2  Player 2       0           2           1            2           0          512\n"
-              "     3  Player 3       0           0           2            3           0            0\n"
+              "place  player  name      points  max_points  best_place  worst_place  wins_alone  wins_shared\n"
+              "1           1  Player 1       2           2           1            1         512          512\n"
+              "2=          2  Player 2       0           2           1            2           0          512\n"
+              "3=          3  Player 3       0           0           2            3           0            0\n"
               "\n"
               "outcomes    1024\n"
               "players     3\n"
@@ -150,8 +151,8 @@ TEST_F(OutlookTool, NoWinnersGive2048OutcomesInEveryForm) {
     EXPECT_EQ(csv.status, 0);
     EXPECT_EQ(csv.out.substr(0, csv.out.find("\r\n")),
               "player,name,points,max_points,best_place,worst_place,wins_alone,wins_shared,pick_1,pick_2,pick_3,"
-              "pick_4,pick_5,pick_6,pick_7,pick_8,pick_9,pick_10,pick_11");
-    EXPECT_NE(csv.out.find("\r\n2,Player 2,0,2,1,2,512,1024,,,E-TEAM,,,,,,,,\r\n"), std::string::npos) << csv.out;
+              "pick_4,pick_5,pick_6,pick_7,pick_8,pick_9,pick_10,pick_11,place,equal_points,paid,share,prize,in_money");
+    EXPECT_NE(csv.out.find("\r\n2,Player 2,0,2,1,2,512,1024,,,E-TEAM,,,,,,,,,2,1,,,,\r\n"), std::string::npos) << csv.out;
 }
 
 TEST_F(OutlookTool, WhatIfAddsWhatEachPlayerNeedsAndTheWinsUnderEveryResult) {
@@ -160,10 +161,10 @@ TEST_F(OutlookTool, WhatIfAddsWhatEachPlayerNeedsAndTheWinsUnderEveryResult) {
     ASSERT_EQ(table.status, 0) << table.err;
     // Player 1 wins every outcome already; player 2 wins every outcome with E-TEAM in game 3.
     EXPECT_EQ(table.out,
-              "player  name      points  max_points  best_place  worst_place  wins_alone  wins_shared  needs\n"
-              "     1  Player 1       2           2           1            1         512          512  -\n"
-              "     2  Player 2       0           2           1            2           0          512  3:E-TEAM\n"
-              "     3  Player 3       0           0           2            3           0            0  -\n"
+              "place  player  name      points  max_points  best_place  worst_place  wins_alone  wins_shared  needs\n"
+              "1           1  Player 1       2           2           1            1         512          512  -\n"
+              "2=          2  Player 2       0           2           1            2           0          512  E-TEAM in game 3\n"
+              "3=          3  Player 3       0           0           2            3           0            0  -\n"
               "\n"
               "outcomes    1024\n"
               "players     3\n"
@@ -200,9 +201,72 @@ TEST_F(OutlookTool, WhatIfAddsWhatEachPlayerNeedsAndTheWinsUnderEveryResult) {
     ToolRun page = run("--html --what-if CUP");
     EXPECT_EQ(page.status, 0) << page.err;
     EXPECT_EQ(page.out, run("--html CUP").out);
-    EXPECT_NE(page.out.find("class=\"needs\">needs "), std::string::npos);
+    EXPECT_NE(page.out.find("class=\"needs\">wins in "), std::string::npos);
 
     // Without --what-if nothing of it shows.
     EXPECT_EQ(run("CUP").out.find("needs"), std::string::npos);
     EXPECT_EQ(run("--json CUP").out.find("open_results"), std::string::npos);
+}
+
+TEST_F(OutlookTool, ThePageIsAsOfThePoolFilesLastChangeAndHidesThePicksUntilTheDeadline) {
+    writeFile("CUP", poolFileOf(threePlayersGameOneWon));
+    // 1 June 2026, 16:00 UTC, shown in the local time of the run.
+    fs::last_write_time(folder / "CUP", fs::file_time_type::clock::from_sys(
+                                            std::chrono::sys_seconds(std::chrono::seconds(1780329600))));
+    const char* zone = std::getenv("TZ");
+    std::string kept = zone ? zone : "";
+    ::setenv("TZ", "EET-2", 1);
+    ToolRun page = run("--html CUP");
+    ToolRun again = run("--html CUP");
+    zone ? ::setenv("TZ", kept.c_str(), 1) : ::unsetenv("TZ");
+    ASSERT_EQ(page.status, 0) << page.err;
+    EXPECT_NE(page.out.find("<p class=\"asof\">as of 1 June 2026, 18:00 (UTC+02:00)</p>"), std::string::npos);
+    EXPECT_EQ(page.out, again.out) << "the same file gives the same page";
+    EXPECT_NE(page.out.find("id=\"picks-1\""), std::string::npos) << "no deadline: the picks are shown";
+
+    struct Case { const char* deadline; bool hidden; };
+    for (auto [deadline, hidden] : {Case{"2999-01-01T00:00+01:00", true}, Case{"2000-01-01T12:30:00Z", false},
+                                    Case{"2026-06-01T18:00:00-05:30", false}}) {
+        writeFile("CUP.conf", std::string("deadline = ") + deadline + "\n");
+        ToolRun shown = run("--html CUP");
+        ASSERT_EQ(shown.status, 0) << deadline << shown.err;
+        EXPECT_EQ(shown.out.find("id=\"picks-1\"") == std::string::npos, hidden) << deadline;
+        EXPECT_EQ(shown.out.find("class=\"needs\"") == std::string::npos, hidden) << deadline << ": the needs tell the picks";
+        if (hidden) {
+            EXPECT_NE(shown.out.find(std::string("The picks are shown once entries close, at ") + deadline + "."), std::string::npos);
+        }
+    }
+    writeFile("CUP.conf", "deadline = next Friday\n");
+    ToolRun refused = run("--html CUP");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "quintaro-outlook: CUP.conf: deadline = next Friday: not a time such as 2026-06-01T18:00+02:00\n");
+}
+
+TEST_F(OutlookTool, APayoutInTheSettingsFileAddsTheMoneyToEveryForm) {
+    writeFile("CUP", poolFileOf(threePlayersGameOneWon));
+    writeFile("CUP.conf", "payout = 60,40\npaid = player 1\npaid = PLAYER 2\n");
+    ToolRun table = run("CUP");
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(table.out,
+              "place  player  name      points  max_points  best_place  worst_place  wins_alone  wins_shared  paid  share  prize  in_money\n"
+              "1           1  Player 1       2           2           1            1         512          512  yes     60%   3.00      1024\n"
+              "2=          2  Player 2       0           2           1            2           0          512  yes     20%   1.00      1024\n"
+              "3=          3  Player 3       0           0           2            3           0            0  no      20%   1.00       512\n"
+              "\n"
+              "outcomes    1024\n"
+              "players     3\n"
+              "paid        2\n"
+              "entry cost  2.5\n"
+              "pot         5.00\n"
+              "payout      60,40\n");
+    EXPECT_NE(run("--csv CUP").out.find("\r\n3,Player 3,0,0,2,3,0,0,3,1,0,20,1.00,512\r\n"), std::string::npos);
+    ToolRun json = run("--json CUP");
+    EXPECT_NE(json.out.find("\"place\": 1, \"equal_points\": false, \"paid\": true, \"share\": 60, \"prize\": 3.00, \"in_money\": 1024}"),
+              std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("  \"paid_players\": 2,\n  \"payout\": [60, 40],\n  \"finished\": false,\n"), std::string::npos) << json.out;
+
+    writeFile("CUP.conf", "payout = 60,30\n");
+    ToolRun refused = run("CUP");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "quintaro-outlook: payout = 60,30: the shares add up to 90, not 100\n");
 }

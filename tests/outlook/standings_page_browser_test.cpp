@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "harness/session.h"
+#include "outlook/league_pool.h"
 #include "outlook/office_pool.h"
 
 namespace fs = std::filesystem;
@@ -29,6 +30,8 @@ std::string readFile(const fs::path& path) {
 }
 
 std::string shellWord(const fs::path& path) { return "'" + path.string() + "'"; }
+
+std::pair<int, int> pngSize(const std::string& png);
 
 class StandingsPageInBrowser : public ::testing::Test {
 protected:
@@ -64,6 +67,35 @@ protected:
         EXPECT_EQ(chromium("--window-size=" + window + " --hide-scrollbars --dump-dom", file, out.string()), 0)
             << readFile(folder / "chromium.log");
         return readFile(out);
+    }
+
+    // The page of a pool written with its settings file, as the organiser would make it.
+    fs::path pageOf(const std::string& name, void (*fill)(), const std::string& settings) const {
+        std::ofstream(folder / name, std::ios::binary) << poolFileOf(fill);
+        std::ofstream(folder / (name + ".conf"), std::ios::binary) << settings;
+        EXPECT_EQ(run("'" OUTLOOK_BINARY "' --html " + name + " > " + name + ".html"), 0);
+        return folder / (name + ".html");
+    }
+
+    // A page framed at the phone's size: Chromium keeps a window at least 500 pixels wide, so
+    // inside the frame the page lays out at 390 pixels, as on the phone.
+    fs::path phoneFrame(const std::string& name, const std::string& source) const {
+        std::ofstream(folder / name, std::ios::binary)
+            << "<!DOCTYPE html><html><head><style>html,body{margin:0;overflow:hidden}iframe{display:block;border:0;"
+               "width:390px;height:844px}</style></head><body><iframe " << source << "></iframe></body></html>";
+        return folder / name;
+    }
+
+    // Writes a screenshot of the file shown in a window of that size and keeps it.
+    void screenshot(const fs::path& shown, int width, int height, const std::string& name) const {
+        fs::path png = folder / name;
+        std::string window = std::to_string(width) + "," + std::to_string(height);
+        ASSERT_EQ(chromium("--window-size=" + window + " --hide-scrollbars --screenshot=" + shellWord(png), shown), 0)
+            << readFile(folder / "chromium.log");
+        std::string bytes = readFile(png);
+        EXPECT_EQ(pngSize(bytes), std::make_pair(width, height)) << name;
+        EXPECT_GT(bytes.size(), 20000u) << name << " looks empty";
+        keep(png, name);
     }
 
     void keep(const fs::path& file, const std::string& name) const {
@@ -109,13 +141,14 @@ TEST_F(StandingsPageInBrowser, TheBrowserBuildsTheStandingsInRankingOrderTheWinn
     keep(page, "standings.html");
     std::string dom = dumpDom(page);
 
-    // The program's points order: 5 and 5 in slot order, 3, 2, then the 0s in slot order (the
-    // player with 6 points but no guess ranks among them).
-    std::vector<std::pair<int, int>> order;   // player, place
-    std::regex row("<tr id=\"player-([0-9]+)\"[^>]*><td class=\"n place\">([0-9]+)</td>");
+    // The program's points order, numbered as W numbers it: 5 and 5 in slot order, 3, 2, then the
+    // 0s in slot order (the player with 6 points but no guess ranks among them); "=" beside the
+    // places of equal points.
+    std::vector<std::pair<int, std::string>> order;   // player, place
+    std::regex row("<tr id=\"player-([0-9]+)\"[^>]*><td class=\"n place\">([0-9]+)(<span class=\"eq\"[^>]*>=</span>)?</td>");
     for (std::sregex_iterator it(dom.begin(), dom.end(), row), end; it != end; ++it)
-        order.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
-    EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{2, 1}, {3, 1}, {1, 3}, {4, 4}, {5, 5}, {6, 5}}));
+        order.emplace_back(std::stoi((*it)[1]), (*it)[2].str() + ((*it)[3].matched ? "=" : ""));
+    EXPECT_EQ(order, (std::vector<std::pair<int, std::string>>{{2, "1="}, {3, "2="}, {1, "3"}, {4, "4"}, {5, "5="}, {6, "6="}}));
 
     // Each slot holds the team the real results put there; the open games' slots stay empty.
     struct Slot { const char* id; const char* text; };
@@ -253,4 +286,104 @@ TEST_F(StandingsPageInBrowser, TidyFindsNothingToReport) {
     REQUIRE_PROGRAM(TIDY_PROGRAM);
     int status = run("'" TIDY_PROGRAM "' -q -e -utf8 CUP.html 2> tidy.txt");
     EXPECT_EQ(status, 0) << readFile(folder / "tidy.txt");
+}
+
+namespace {
+
+// The srcdoc attribute of a frame holding a copy of the page with a measuring script at its end:
+// the page itself has none. The script leaves its figures on the outer page for the DOM dump.
+std::string measuringFrame(const std::string& page, const std::string& script) {
+    std::string measured = page;
+    measured.insert(measured.rfind("</body>"), "<script>" + script + "</script>");
+    std::string srcdoc;
+    for (char c : measured) srcdoc += c == '&' ? "&amp;" : c == '"' ? "&quot;" : std::string(1, c);
+    return "srcdoc=\"" + srcdoc + "\"";
+}
+
+// Each standings row: its height, the tallest text of the cells that lie (at least in part) in
+// the viewport, and the left and right edges of its chances cell (of its points cell when the
+// pool is finished and the chances are gone).
+const char* const rowMeasure =
+    "const rows = [];"
+    "for (const tr of document.querySelectorAll('tr[id^=\"player-\"]')) {"
+    "  let text = 0;"
+    "  for (const cell of tr.children) {"
+    "    if (cell.getBoundingClientRect().left >= innerWidth) continue;"
+    "    const range = document.createRange(); range.selectNodeContents(cell);"
+    "    text = Math.max(text, range.getBoundingClientRect().height);"
+    "  }"
+    "  const key = (tr.querySelector('td.chances.win') || tr.querySelector('td.points')).getBoundingClientRect();"
+    "  rows.push(tr.id + ' ' + Math.round(tr.getBoundingClientRect().height) + ' ' + Math.round(text) + ' ' +"
+    "            Math.floor(key.left) + ' ' + Math.ceil(key.right));"
+    "}"
+    "parent.document.body.insertAdjacentHTML('beforeend', '<p id=\"rows\" data-width=\"' + innerWidth + '\" data-rows=\"' +"
+    "  rows.join(';') + '\"></p>');";
+
+}  // namespace
+
+// At 390 x 844 the place, the name, the points and the chances of every player are on the
+// screen without scrolling sideways, and no row is taller than twice its visible text.
+TEST_F(StandingsPageInBrowser, OnAPhoneEveryRowShowsItsChancesAndIsNoTallerThanTwiceItsText) {
+    REQUIRE_PROGRAM(CHROMIUM_PROGRAM);
+    struct Pool { const char* name; void (*fill)(); int paid; bool finished; };
+    for (const Pool& pool : {Pool{"HALFWAY", fillLeaguePoolHalfWay, 20, false}, Pool{"FINISHED", fillLeaguePoolFinished, 24, true},
+                             Pool{"CUP", fillOfficePool, 0, false}}) {
+        SCOPED_TRACE(pool.name);
+        fs::path html = pageOf(pool.name, pool.fill, pool.paid > 0 ? leaguePoolSettings(pool.paid) : "");
+        if (pool.finished) {
+            EXPECT_EQ(readFile(html).find("class=\"chances"), std::string::npos) << "a finished pool has no chances";
+        }
+        fs::path frame = phoneFrame(std::string(pool.name) + "-measure.html", measuringFrame(readFile(html), rowMeasure));
+        std::string dom = dumpDom(frame, "390,844");
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(dom, found, std::regex("<p id=\"rows\" data-width=\"([0-9]+)\" data-rows=\"([^\"]*)\">")))
+            << dom.substr(0, 2000);
+        EXPECT_EQ(found[1], "390");
+        std::stringstream rows(found[2].str());
+        int measured = 0;
+        for (std::string row; std::getline(rows, row, ';');) {
+            std::istringstream fields(row);
+            std::string id;
+            int height = 0, text = 0, left = 0, right = 0;
+            fields >> id >> height >> text >> left >> right;
+            ++measured;
+            EXPECT_GE(left, 0) << row;
+            EXPECT_LE(right, 390) << row << ": the chances are off the screen";
+            EXPECT_GT(text, 0) << row;
+            EXPECT_LE(height, 2 * text) << row << ": taller than its visible text";
+        }
+        EXPECT_EQ(measured, pool.fill == fillOfficePool ? 6 : 24);
+    }
+}
+
+// Screenshots of a pool half-way and a finished one, on a phone (the top and the standings) and
+// a desktop, kept in the build folder's standings-page/ to be looked at.
+TEST_F(StandingsPageInBrowser, ScreenshotsOfAHalfWayAndAFinishedPool) {
+    REQUIRE_PROGRAM(CHROMIUM_PROGRAM);
+    struct Pool { const char* file; const char* name; void (*fill)(); int paid; };
+    for (auto [file, name, fill, paid] : {Pool{"HALFWAY", "halfway", fillLeaguePoolHalfWay, 20},
+                                          Pool{"FINISHED", "finished", fillLeaguePoolFinished, 24}}) {
+        fs::path html = pageOf(file, fill, leaguePoolSettings(paid));
+        keep(html, std::string(name) + ".html");
+        const std::string page = html.filename().string();
+        screenshot(phoneFrame(std::string(name) + "-phone.html", "src=\"" + page + "\""), 390, 844, std::string(name) + "-phone-top.png");
+        screenshot(phoneFrame(std::string(name) + "-phone-standings.html", "src=\"" + page + "#standings\""), 390, 844,
+                   std::string(name) + "-phone-standings.png");
+        screenshot(html, 1280, 900, std::string(name) + "-desktop-top.png");
+        // The desktop's standings: the same page opened at them.
+        std::ofstream(folder / (std::string(name) + "-desktop.html"), std::ios::binary)
+            << "<!DOCTYPE html><html><head><style>html,body{margin:0;overflow:hidden}iframe{display:block;border:0;"
+               "width:1280px;height:900px}</style></head><body><iframe src=\"" << page << "#standings\"></iframe></body></html>";
+        screenshot(folder / (std::string(name) + "-desktop.html"), 1280, 900, std::string(name) + "-desktop-standings.png");
+    }
+}
+
+TEST_F(StandingsPageInBrowser, TidyFindsNothingToReportOnAHalfWayOrAFinishedPool) {
+    REQUIRE_PROGRAM(TIDY_PROGRAM);
+    pageOf("HALFWAY", fillLeaguePoolHalfWay, leaguePoolSettings(20));
+    pageOf("FINISHED", fillLeaguePoolFinished, leaguePoolSettings(24));
+    for (const char* page : {"HALFWAY.html", "FINISHED.html"}) {
+        int status = run("'" TIDY_PROGRAM "' -q -e -utf8 " + std::string(page) + " 2> tidy.txt");
+        EXPECT_EQ(status, 0) << page << "\n" << readFile(folder / "tidy.txt");
+    }
 }

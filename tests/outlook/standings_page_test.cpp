@@ -2,6 +2,7 @@
 // bracket, the program's order and shared places, and what the page does with outside texts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "harness/test_kit.h"
 #include "harness/session.h"
+#include "outlook/league_pool.h"
 #include "outlook/office_pool.h"
 #include "outlook/outlook.h"
 #include "outlook/outlook_html.h"
@@ -160,7 +162,11 @@ TEST(StandingsPageOrder, IsTheProgramsRankingWithEqualValuesSharingAPlaceAndLeav
 
     std::vector<std::pair<int, int>> got;
     for (StandingsPlace s : order) got.emplace_back(s.player, s.place);
-    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{2, 1}, {1, 2}, {3, 2}, {4, 4}, {5, 4}}));
+    // Numbered in turn as W numbers them; the equal values are marked.
+    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{2, 1}, {1, 2}, {3, 3}, {4, 4}, {5, 5}}));
+    std::vector<bool> equal;
+    for (StandingsPlace s : order) equal.push_back(s.equalPoints);
+    EXPECT_EQ(equal, (std::vector<bool>{false, true, true, true, true}));
     EXPECT_EQ(poolName, "OTHER");
     EXPECT_EQ(playerTable(1, nameField), "SOMEONE ELSE");
     EXPECT_EQ(playerTable(1, pointsField), "");
@@ -213,15 +219,17 @@ TEST(StandingsPageHeading, NamesThePoolItsTopLineGamesPlayersAndPot) {
     for (const char* shown : {"<title>CUP \u2013 standings</title>", "<h1>CUP</h1>", "<p class=\"topline\">Office pool &amp; friends</p>",
                               "<li><strong>5</strong> of 11 games decided</li>", "<li><strong>6</strong> players</li>",
                               "<li>Pot <strong>$12.00</strong> ($2.00 each)</li>",
-                              "<li><strong>64</strong> ways the open games can still go</li>",
+                              "<li><strong>64</strong> ways the open games can go</li>",
                               "the answer is <strong>45</strong>"})
         EXPECT_NE(page.find(shown), std::string::npos) << shown;
     EXPECT_EQ(page, outlookHtml(pool, calculateOutlook(pool), "CUP")) << "the same pool gives the same page";
 
-    // Players on equal points: the guess nearest the answer is marked; the place stays shared.
+    // Players on equal points keep W's order, marked "=": the guess nearest the answer is marked
+    // where it decides the first place.
     std::string tom = page.substr(page.find("<tr id=\"player-3\""));
     tom = tom.substr(0, tom.find("</tr>"));
-    EXPECT_NE(tom.find("<td class=\"n place\">1</td>"), std::string::npos) << tom;
+    EXPECT_NE(tom.find("<td class=\"n place\">2<span class=\"eq\" title=\"equal on points\">=</span></td>"), std::string::npos) << tom;
+    EXPECT_NE(page.find("equal on points: the tie-breaker decides."), std::string::npos);
     EXPECT_NE(tom.find("45 <span class=\"off\">(0 off)</span><span class=\"closest\">"), std::string::npos) << tom;
     std::regex closest("class=\"closest\"");
     EXPECT_EQ(std::distance(std::sregex_iterator(page.begin(), page.end(), closest), std::sregex_iterator()), 1)
@@ -294,13 +302,80 @@ TEST(StandingsPageNeeds, EachPlayerInTheRunningIsToldWhichResultKeepsThemInIt) {
         pool->playerTable(p, 11) = players[p - 1].final;
     }
     std::string page = outlookHtml(*pool, calculateOutlook(*pool, true), "CUP");
-    auto rowOf = [&](int player) {
-        std::size_t at = page.find("<tr id=\"player-" + std::to_string(player) + "\"");
-        return at == std::string::npos ? std::string() : page.substr(at, page.find("</tr>", at) - at);
+    auto needsOf = [&](int player) {
+        std::size_t at = page.find("<li id=\"needs-" + std::to_string(player) + "\"");
+        return at == std::string::npos ? std::string() : page.substr(at, page.find("</li>", at) - at);
     };
-    EXPECT_NE(rowOf(1).find("needs ALPHA in CHAMPIONSHIP (wins in 1 of 1 outcome)"), std::string::npos) << rowOf(1);
-    EXPECT_NE(rowOf(2).find("needs ECHO in CHAMPIONSHIP (wins in 1 of 1 outcome)"), std::string::npos) << rowOf(2);
-    EXPECT_EQ(rowOf(3).find("needs"), std::string::npos) << rowOf(3);
+    EXPECT_NE(needsOf(1).find("first in 1 of 2 (50%)<span class=\"needs\">wins in 1 of 1 way if ALPHA win the CHAMPIONSHIP</span>"),
+              std::string::npos) << needsOf(1);
+    EXPECT_NE(needsOf(2).find("wins in 1 of 1 way if ECHO win the CHAMPIONSHIP"), std::string::npos) << needsOf(2);
+    EXPECT_EQ(needsOf(3), "") << "no longer in the running";
     // Without the what-if figures the page has no needs line at all.
     EXPECT_EQ(outlookHtml(*pool, calculateOutlook(*pool), "CUP").find("class=\"needs\""), std::string::npos);
+}
+
+TEST(StandingsPageNeeds, AResultThatAnotherListedOneBringsWithItIsLeftOut) {
+    // The semi-finals and the championship open: ZED needs ALPHA in the championship, which
+    // brings ALPHA's semi-final with it; YAN needs CHARLIE the same way.
+    auto pool = eightTeamPool();
+    const char* winners[] = {"ALPHA", "CHARLIE", "ECHO", "GOLF", "BRAVO", "", "FOXTROT", "", "BRAVO"};
+    for (int g = 1; g <= 9; ++g) won(*pool, g, winners[g - 1]);
+    pool->gameTable(11, pointsColumn) = "3";
+    struct Player { const char* name; const char* semi; const char* final; };
+    const Player players[] = {{"ZED", "ALPHA", "ALPHA"}, {"YAN", "CHARLIE", "CHARLIE"}, {"XI", "", "ECHO"}};
+    for (int p = 1; p <= 3; ++p) {
+        pool->playerTable(p, nameField) = players[p - 1].name;
+        pool->playerTable(p, guessField) = "10";
+        pool->playerTable(p, 6) = players[p - 1].semi;
+        pool->playerTable(p, 11) = players[p - 1].final;
+    }
+    std::string page = outlookHtml(*pool, calculateOutlook(*pool, true), "CUP");
+    auto needsOf = [&](int player) {
+        std::size_t at = page.find("<li id=\"needs-" + std::to_string(player) + "\"");
+        return at == std::string::npos ? std::string() : page.substr(at, page.find("</li>", at) - at);
+    };
+    EXPECT_NE(needsOf(1).find("if ALPHA win the CHAMPIONSHIP"), std::string::npos) << needsOf(1);
+    EXPECT_EQ(needsOf(1).find("GAME #5"), std::string::npos) << needsOf(1);
+    EXPECT_NE(needsOf(2).find("if CHARLIE win the CHAMPIONSHIP"), std::string::npos) << needsOf(2);
+    EXPECT_EQ(needsOf(2).find("GAME #5"), std::string::npos) << needsOf(2);
+}
+
+// The page's rows against the W screen itself, run in the program: the same players in the same
+// order, numbered the same, on every shape of tie.
+TEST(StandingsPageOrder, IsTheOrderTheWScreenListsOnItsPointsList) {
+    struct Pool { const char* what; std::string bytes; };
+    const std::vector<Pool> pools = {
+        {"24 players half-way", poolFileOf(fillLeaguePoolHalfWay)},
+        {"24 players finished", poolFileOf(fillLeaguePoolFinished)},
+        {"ties with and without guesses", poolFileOf([] {
+             fillLeaguePoolFinished();
+             for (int p = 3; p <= 24; p += 3) playerTable(p, guessField).clear();
+             for (int p = 4; p <= 24; p += 4)
+                 for (int g = 1; g <= 11; ++g) playerTable(p, g) = playerTable(1, g);
+         })},
+    };
+    for (const Pool& pool : pools) {
+        StoredPool stored;
+        ASSERT_TRUE(readPoolFileBytes(pool.bytes, stored)) << pool.what;
+        std::string page = outlookHtml(stored, calculateOutlook(stored), "CUP");
+        std::vector<int> pageOrder;
+        std::regex row("<tr id=\"player-([0-9]+)\"[^>]*><td class=\"n place\">([0-9]+)");
+        for (std::sregex_iterator it(page.begin(), page.end(), row), end; it != end; ++it) {
+            pageOrder.push_back(std::stoi((*it)[1]));
+            EXPECT_EQ(std::stoi((*it)[2]), int(pageOrder.size())) << pool.what << ": numbered as W numbers";
+        }
+        ASSERT_EQ(pageOrder.size(), 24u) << pool.what;
+
+        Session s({{"CUP", pool.bytes}});
+        s.key('W').line("CUP").line("P");
+        for (int k = 1; k <= 24; ++k) {
+            int screenRow = k <= 22 ? k + 1 : k - 21, column = k <= 22 ? 1 : 28;
+            std::string name = stored.playerTable(pageOrder[std::size_t(k) - 1], nameField).substr(0, 12);
+            char number[8];
+            std::snprintf(number, sizeof number, "%2d ", k);
+            EXPECT_EQ(s.text(screenRow, column, int(3 + name.size())), number + name)
+                << pool.what << ", entry " << k << "\n" << s.dump();
+        }
+        freshRun();
+    }
 }

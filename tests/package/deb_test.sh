@@ -46,7 +46,10 @@ done
 for tool in gtest gmock benchmark tmux clang poppler python cmake -dev; do
     grep -q -- "$tool" <<<"$depends" && fail "Depends holds $tool: $depends"
 done
-dpkg-deb -I "$deb" | grep -q '^ Maintainer: .*<.*@.*>' || fail "no Maintainer with an address"
+# Read whole before it is searched: grep -q ends the pipe early, and pipefail takes the writer's
+# SIGPIPE for a failure.
+info=$(dpkg-deb -I "$deb")
+grep -q '^ Maintainer: .*<.*@.*>' <<<"$info" || fail "no Maintainer with an address"
 
 # Unpacked: every program answers --version; the help file is the one in the source and the
 # program looks for it where the package puts it.
@@ -58,7 +61,8 @@ done
 cmp -s "$work/root/usr/share/quintaro/ZELKAP.TXT" "$source_dir/ZELKAP.TXT" || fail "ZELKAP.TXT differs"
 grep -qa '/usr/share/quintaro' "$work/root/usr/bin/quintaro" \
     || fail "quintaro does not look for its help file in /usr/share/quintaro"
-zcat "$work/root/usr/share/doc/quintaro/changelog.gz" | head -n 1 | grep -q "^quintaro ($version) " \
+latest=$(zcat "$work/root/usr/share/doc/quintaro/changelog.gz" | sed -n 1p)
+grep -q "^quintaro ($version) " <<<"$latest" \
     || fail "the changelog's latest entry is not for $version"
 for page in "$work"/root/usr/share/man/man1/*.1.gz; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)

@@ -22,7 +22,8 @@ for file in bin/quintaro bin/quintaro-paper bin/quintaro-outlook share/quintaro/
     [ -e "$prefix/$file" ] || e2e_fail "not installed: $file"
 done
 # The page says where the help file is.
-zcat "$prefix/share/man/man1/quintaro.1.gz" | grep -qF "$prefix/share/quintaro/ZELKAP.TXT" \
+page=$(zcat "$prefix/share/man/man1/quintaro.1.gz")   # whole: grep -q would end the pipe early
+grep -qF "$prefix/share/quintaro/ZELKAP.TXT" <<<"$page" \
     || e2e_fail "the manual page does not name the installed help file"
 
 first_line=$(head -n 1 "$source_dir/ZELKAP.TXT" | tr -d '\r')

@@ -1,14 +1,18 @@
-#include <gtest/gtest.h>
+#include "platform/safe_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-#include "platform/safe_file.h"
 #include "platform/screen.h"
 
 namespace fs = std::filesystem;
@@ -27,28 +31,45 @@ void touch(const fs::path& path) { std::ofstream(path) << "half a pool"; }
 
 TEST(SafeFile, ASaveRemovesTheTemporaryFilesOfRunsThatAreGone) {
     fs::path folder = fs::temp_directory_path() / ("quintaro-safe-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
     fs::create_directories(folder / "other");
-    std::string gone = std::to_string(goneProcess());
-    std::string running = std::to_string(::getppid());
-    std::string mine = std::to_string(::getpid());
+    long gone = goneProcess();
+    std::string goneText = std::to_string(gone);
+    auto here = [](long pid, long serial) { return temporaryFileName("", pid, serial); };
+    // Made by a process of the same number on another machine or in a container: that number
+    // says nothing here.
+    const std::string elsewhere = ".quintaro-0123456789abcdef-" + goneText + "-5.tmp";
 
-    const std::vector<std::string> stale{".quintaro-" + gone + "-12345.tmp", ".quintaro-" + gone + "-7.tmp"};
+    const std::vector<std::string> stale{here(gone, 12345), here(gone, 7)};
     const std::vector<std::string> kept{
-        ".quintaro-" + running + "-3.tmp",   // a run still saving
-        ".quintaro-" + mine + "-9.tmp",      // this run's own
-        ".quintaro-" + gone + "-7.tmp.keep", ".quintaro-" + gone + ".tmp", "quintaro-" + gone + "-7.tmp",
-        ".quintaro-x" + gone + "-7.tmp", ".quintaro-" + gone + "-7x.tmp", "POOL.OLD"};
+        here(::getppid(), 3),   // a run still saving
+        here(::getpid(), 9),    // this run's own
+        elsewhere,
+        ".quintaro-" + goneText + "-7.tmp",   // an older form: whose it is cannot be told
+        here(gone, 7) + ".keep",
+        ".quintaro-" + goneText + ".tmp",
+        "quintaro-" + goneText + "-7.tmp",
+        ".quintaro-x" + goneText + "-7.tmp",
+        "POOL.OLD"};
+    // What cannot be told goes once no save can still be writing it.
+    const std::vector<std::string> dayOld{".quintaro-abcdef0123456789-" + std::to_string(::getpid()) + "-1.tmp",
+                                          ".quintaro-" + goneText + "-8.tmp"};
     for (const std::string& name : stale) touch(folder / name);
     for (const std::string& name : kept) touch(folder / name);
+    for (const std::string& name : dayOld) {
+        touch(folder / name);
+        fs::last_write_time(folder / name, fs::file_time_type::clock::now() - std::chrono::hours(25));
+    }
     touch(folder / "other" / stale[0]);        // another folder is not this save's
-    fs::create_directory(folder / (".quintaro-" + gone + "-8.tmp"));   // nor is a folder
+    fs::create_directory(folder / here(gone, 8));   // nor is a folder
 
     ReplaceFault fault = replaceFileSafely((folder / "POOL").string(), "the pool\r\n");
     EXPECT_EQ(fault.error, 0);
     for (const std::string& name : stale) EXPECT_FALSE(fs::exists(folder / name)) << name;
+    for (const std::string& name : dayOld) EXPECT_FALSE(fs::exists(folder / name)) << name;
     for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder / name)) << name;
     EXPECT_TRUE(fs::exists(folder / "other" / stale[0]));
-    EXPECT_TRUE(fs::is_directory(folder / (".quintaro-" + gone + "-8.tmp")));
+    EXPECT_TRUE(fs::is_directory(folder / here(gone, 8)));
     std::ifstream saved(folder / "POOL", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "the pool\r\n");
     // Only the pool itself beside what was there.
@@ -135,4 +156,74 @@ TEST(SafeFile, TheTerminalShowsTheScreenBeforeTheDiskCanKeepTheProgramWaiting) {
     EXPECT_FALSE(fileThereYet);
     fs::remove(file);
     screen = TextScreen{};
+}
+
+TEST(SafeFile, TheBackupIsAlwaysAFileOfItsOwnAndNeverAnEmptyOne) {
+    fs::path folder = fs::temp_directory_path() / ("quintaro-bak-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string pool = (folder / "POOL").string();
+    ReplaceOptions backup;
+    backup.keepBackup = true;
+
+    // The empty file a size test leaves behind is no backup.
+    std::ofstream(folder / "POOL", std::ios::binary).flush();
+    ReplaceFault first = replaceFileSafely(pool, "first", backup);
+    EXPECT_EQ(first.error, 0);
+    EXPECT_EQ(first.backupError, 0);
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"POOL"}));
+
+    // A save cut off between its renames leaves NAME.BAK a second name of the pool file.
+    fs::create_hard_link(folder / "POOL", folder / "POOL.BAK");
+    ReplaceFault second = replaceFileSafely(pool, "second", backup);
+    EXPECT_EQ(second.error, 0);
+    EXPECT_EQ(second.backupError, 0);
+    EXPECT_EQ(contents(folder / "POOL"), "second");
+    EXPECT_EQ(contents(folder / "POOL.BAK"), "first");
+    EXPECT_FALSE(fs::equivalent(folder / "POOL", folder / "POOL.BAK"));
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"POOL", "POOL.BAK"})) << "no temporary left";
+
+    // A backup that cannot be made is said, and the file replaced all the same.
+    fs::remove(folder / "POOL.BAK");
+    fs::create_directory(folder / "POOL.BAK");
+    ReplaceFault third = replaceFileSafely(pool, "third", backup);
+    EXPECT_EQ(third.error, 0);
+    EXPECT_EQ(third.backupError, EISDIR);
+    EXPECT_EQ(contents(folder / "POOL"), "third");
+    fs::remove_all(folder);
+}
+
+TEST(SafeFile, AFileGoneSinceItWasReadIsWrittenAfreshAndAFileSizeLimitIsARefusedWrite) {
+    fs::path folder = fs::temp_directory_path() / ("quintaro-gone-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string pool = (folder / "POOL").string();
+    std::ofstream(folder / "POOL", std::ios::binary) << "as read";
+    FileIdentity asRead = fileIdentity(pool);
+    EXPECT_TRUE(asRead.regular);
+    fs::remove(folder / "POOL");
+    ReplaceOptions checked;
+    checked.expected = &asRead;
+    EXPECT_EQ(replaceFileSafely(pool, "written back", checked).error, 0);
+    EXPECT_EQ(contents(folder / "POOL"), "written back");
+
+    // In a child with the signal as a process starts with it: the limit would end the process.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit small {};
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        ReplaceFault fault = replaceFileSafely(pool, std::string(10000, 'x'));
+        ::_exit(fault.error == EFBIG ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "the write was not refused with EFBIG";
+    EXPECT_EQ(contents(folder / "POOL"), "written back");
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"POOL"}));
+    fs::remove_all(folder);
 }

@@ -10,8 +10,8 @@ TEST(Utf8, TheTerminalSafeFormKeepsCharactersAndShowsEverythingThatCouldSteer) {
     struct Case { std::string text, shown; };
     for (auto [text, shown] : std::vector<Case>{
              {"Zoë Müller", "Zoë Müller"},
-             {"\x1b]0;title\x07" "Ann", "?]0;title?Ann"},   // a title-setting sequence
-             {"tab\there", "tab?here"},
+             {"\x1b]0;title\x07" "Ann", "\u2190]0;title\u2022Ann"},   // a title-setting sequence, by glyphs
+             {"tab\there", "tab\u25CBhere"},
              {"\xc2\x9b" "31m", "?31m"},                     // CSI as the C1 character U+009B
              {"\x9b" "31m", "?31m"},                         // CSI as a raw byte: no UTF-8
              {"\xc0\xaf", "??"},                             // an overlong slash

@@ -20,7 +20,7 @@ e2e_pool_teams LIONS TIGERS BEARS WOLVES HAWKS EAGLES SHARKS BULLS
 e2e_pool_game 1 3 LIONS
 e2e_pool_write "$work/CUP"
 
-"$players" import "$work/CUP" "$source_dir/tests/players/fixtures/web_form.csv" >"$work/out" ||
+"$players" import --late --allow-missing "$work/CUP" "$source_dir/tests/players/fixtures/web_form.csv" >"$work/out" ||
     e2e_fail "the import was refused: $(cat "$work/out")"
 [ "$(cat "$work/out")" = "4 players added, 0 updated, 124 slots free" ] || e2e_fail "import said: $(cat "$work/out")"
 

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "harness/test_kit.h"
-#include "entry/bracket.h"
+#include "model/pool_rules.h"
+#include "model/pool_state.h"
 #include "players/players.h"
 #include "pool/pool_fixtures.h"
 
@@ -15,13 +16,6 @@ using namespace std::string_literals;
 namespace {
 
 // Game 1 LIONS-TIGERS, game 2 BEARS-WOLVES, game 3 HAWKS-EAGLES, game 4 SHARKS-BULLS.
-StoredPool goldenPool() {
-    freshRun();
-    fillGoldenPool();
-    StoredPool pool = state;
-    freshRun();
-    return pool;
-}
 
 // A prefix and a number; written out so that no compiler takes a literal plus a number for an overlap.
 std::string numbered(const char* prefix, int number) {
@@ -31,6 +25,9 @@ std::string numbered(const char* prefix, int number) {
 }
 
 std::vector<std::string> fieldsOf(const CsvRecord& record) { return record.fields; }
+
+// The files of these tests give only some of the picks.
+const ImportOptions partial{.allowMissing = true};
 
 }  // namespace
 
@@ -207,7 +204,7 @@ TEST(PlayersImport, AddsNewPlayersInFreeSlotsAndUpdatesByName) {
                                         "Carol,,\n"
                                         "\n"
                                         "Dave,TIGERS,3 points\n",
-                                        "in.csv");
+                                        "in.csv", partial);
     ASSERT_EQ(done.errors, std::vector<std::string>{});
     EXPECT_EQ(done.added, 2);
     EXPECT_EQ(done.updated, 1);
@@ -236,7 +233,7 @@ TEST(PlayersImport, WithoutAGuessColumnAPlayersGuessStays) {
     StoredPool pool = goldenPool();
     pool.playerTable(1, nameField) = "Ann";
     pool.playerTable(1, guessField) = "12";
-    ASSERT_EQ(importPlayers(pool, "name,pick_1\nAnn,LIONS\nBob,\n", "in.csv").errors, std::vector<std::string>{});
+    ASSERT_EQ(importPlayers(pool, "name,pick_1\nAnn,LIONS\nBob,\n", "in.csv", partial).errors, std::vector<std::string>{});
     EXPECT_EQ(pool.playerTable(1, guessField), "12");
     EXPECT_EQ(pool.playerTable(1, 1), "LIONS");
 }
@@ -246,7 +243,7 @@ TEST(PlayersImport, FillsAGapBeforeTheEnd) {
     pool.playerTable(1, nameField) = "Ann";
     pool.playerTable(3, nameField) = "Cy";
     pool.playerTable(2, 5) = "left over";
-    ASSERT_EQ(importPlayers(pool, "name\nBob\n", "in.csv").errors, std::vector<std::string>{});
+    ASSERT_EQ(importPlayers(pool, "name,pick_1\nBob\n", "in.csv", partial).errors, std::vector<std::string>{});
     EXPECT_EQ(pool.playerTable(2, nameField), "Bob");
     EXPECT_EQ(pool.playerTable(2, 5), "") << "a new player starts with no picks";
 }
@@ -264,20 +261,20 @@ TEST(PlayersImport, RefusesTheWholeFileForOneBadRow) {
               {"in.csv:2: pick_6 \"TIGERS\": game 6 can only be won by LIONS or BEARS after this player's picks for games 1 and 2"}},
              {goldenPool(), "name,pick_3\nAnn,OTTERS\n",
               {"in.csv:2: pick_3 \"OTTERS\": no team of this pool has that name; game 3 can only be won by HAWKS or EAGLES"}},
-             {goldenPool(), "name\n\"Ann \"\"the fox\"\"\"\n", {"in.csv:2: name \"Ann \"the fox\"\": a pool file cannot hold a double quote"}},
-             {goldenPool(), "name,guess\nAnn,5 \xE2\x82\xAC\n",
+             {goldenPool(), "name,pick_1\n\"Ann \"\"the fox\"\"\"\n", {"in.csv:2: name \"Ann \"the fox\"\": a pool file cannot hold a double quote"}},
+             {goldenPool(), "name,guess,pick_1\nAnn,5 \xE2\x82\xAC\n",
               {"in.csv:2: guess \"5 \xE2\x82\xAC\": the character \xE2\x82\xAC (U+20AC) is not in code page 437, the character set of the pool file"}},
              {goldenPool(), "name,pick_1\n  ,LIONS\n", {"in.csv:2: name \"\": a player needs a name"}},
-             {goldenPool(), "name,guess\nAnn,about 40\nBob,0\nCy,-3\n",
+             {goldenPool(), "name,guess,pick_1\nAnn,about 40\nBob,0\nCy,-3\n",
               {"in.csv:2: guess \"about 40\": a tie-breaker guess is a number above 0",
                "in.csv:3: guess \"0\": a tie-breaker guess is a number above 0",
                "in.csv:4: guess \"-3\": a tie-breaker guess is a number above 0"}},
-             {goldenPool(), "name\nAnn\nBob\nANN \n", {"in.csv:4: name \"ANN\": the same player as on line 2"}},
-             {fullPool(), "name\np7\nNew one\n", {"in.csv:3: name \"New one\": the pool is full: it holds at most 128 players"}},
-             {goldenPool(), "email,pick_1\nx,LIONS\n", {"in.csv:1: no \"name\" column: the first line must name the columns"}},
-             {goldenPool(), "name,Name\n", {"in.csv:1: two columns are called \"name\""}},
+             {goldenPool(), "name,pick_1\nAnn\nBob\nANN \n", {"in.csv:4: name \"ANN\": the same player as on line 2 (--latest takes the last of them)"}},
+             {fullPool(), "name,pick_1\np7\nNew one\n", {"in.csv:3: name \"New one\": the pool is full: it holds at most 128 players"}},
+             {goldenPool(), "email,pick_1\nx,LIONS\n", {"in.csv:1: no \"name\" column (name, player, your name or full name): the first line must name the columns"}},
+             {goldenPool(), "name,Name,pick_1\n", {"in.csv:1: two columns are called \"name\""}},
              {goldenPool(), "", {"in.csv: empty: the first line must name the columns"}},
-             {goldenPool(), "name\n\"Ann\n", {"in.csv:2: a quoted field is not closed"}},
+             {goldenPool(), "name,pick_1\n\"Ann\n", {"in.csv:2: a quoted field is not closed"}},
              // The second row is refused on both counts; the third is checked all the same.
              {goldenPool(), "name,pick_1\n\"Q\"\"\",OTTERS\nZed,\xC3\xA9\n",
               {"in.csv:2: name \"Q\"\": a pool file cannot hold a double quote",
@@ -285,7 +282,7 @@ TEST(PlayersImport, RefusesTheWholeFileForOneBadRow) {
                "in.csv:3: pick_1 \"\xC3\xA9\": no team of this pool has that name; game 1 can only be won by LIONS or TIGERS"}},
          }) {
         StoredPool pool = start;
-        PlayersOutcome done = importPlayers(pool, csv, "in.csv");
+        PlayersOutcome done = importPlayers(pool, csv, "in.csv", partial);
         EXPECT_EQ(done.errors, errors) << csv;
         EXPECT_TRUE(pool == start) << csv;
     }
@@ -293,14 +290,14 @@ TEST(PlayersImport, RefusesTheWholeFileForOneBadRow) {
 
 TEST(PlayersImport, AHundredAndTwentyNinthPlayerIsRefused) {
     StoredPool pool = goldenPool();
-    std::string csv = "name\n";
+    std::string csv = "name,pick_1\n";
     for (int p = 1; p <= 129; ++p) csv += numbered("Player ", p) + "\n";
     StoredPool before = pool;
-    PlayersOutcome done = importPlayers(pool, csv, "in.csv");
+    PlayersOutcome done = importPlayers(pool, csv, "in.csv", partial);
     EXPECT_EQ(done.errors, std::vector<std::string>{"in.csv:130: name \"Player 129\": the pool is full: it holds at most 128 players"});
     EXPECT_TRUE(pool == before);
     csv.erase(csv.find("Player 129"));
-    done = importPlayers(pool, csv, "in.csv");
+    done = importPlayers(pool, csv, "in.csv", partial);
     EXPECT_EQ(done.added, 128);
     EXPECT_EQ(done.free, 0);
 }

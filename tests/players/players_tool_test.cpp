@@ -103,14 +103,15 @@ TEST_F(PlayersTool, ExportRemoveAndImportGiveBackTheSamePoolFile) {
     EXPECT_EQ(removed.out, "5 players removed, 128 slots free\n");
     EXPECT_EQ(file("CUP.BAK"), original);
 
-    ToolRun imported = run("import CUP players.csv");
+    // Game 1 has its winner and not every player has every pick: the organiser's own choice.
+    ToolRun imported = run("import --late --allow-missing CUP players.csv");
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(imported.out, "5 players added, 0 updated, 123 slots free\n");
     EXPECT_EQ(imported.err, "");
     EXPECT_EQ(file("CUP"), original);
 
     // Read again over the same players, from standard input: every one updated, nothing else.
-    imported = run("import CUP -", "players.csv");
+    imported = run("import --allow-missing CUP -", "players.csv");
     EXPECT_EQ(imported.out, "0 players added, 5 updated, 123 slots free\n");
     EXPECT_EQ(file("CUP"), original);
     EXPECT_EQ(files(), (std::vector<std::string>{"CUP", "CUP.BAK", "players.csv"})) << "no temporary file is left";
@@ -141,7 +142,7 @@ TEST_F(PlayersTool, PlayersTypedAtTheEntryScreenGoOutAndComeBackUnchanged) {
     ASSERT_EQ(exported.status, 0) << exported.err;
     writeFile("players.csv", exported.out);
     ASSERT_EQ(run("remove CUP ann BOB cy").status, 0);
-    ToolRun imported = run("import CUP players.csv");
+    ToolRun imported = run("import --allow-missing CUP players.csv");
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(file("CUP"), typed);
 }
@@ -154,13 +155,13 @@ TEST_F(PlayersTool, TheOutlooksCsvImportsTheSameWay) {
     writeFile("outlook.csv", outlook.out);
 
     // Over the same players: their guesses stay, as the outlook has no guess column.
-    ToolRun imported = run("import CUP outlook.csv");
+    ToolRun imported = run("import --allow-missing CUP outlook.csv");
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(imported.out, "0 players added, 5 updated, 123 slots free\n");
     EXPECT_EQ(file("CUP"), original);
 
     ASSERT_EQ(run(std::string("remove CUP ") + allFive).status, 0);
-    imported = run("import CUP outlook.csv");
+    imported = run("import --late --allow-missing CUP outlook.csv");
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(file("CUP"), poolFileOf(fivePlayersWithoutGuesses));
 }
@@ -172,7 +173,8 @@ TEST_F(PlayersTool, AWebFormExportComesInAndTheProgramListsIt) {
     ASSERT_EQ(form.substr(0, 3), "\xEF\xBB\xBF") << "the fixture keeps its byte-order mark";
     ASSERT_NE(form.find("\r\n"), std::string::npos) << "the fixture keeps its CR LF";
 
-    ToolRun imported = run("import CUP form.csv");
+    // Two of its players left games open.
+    ToolRun imported = run("import --allow-missing CUP form.csv");
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(imported.out, "4 players added, 0 updated, 124 slots free\n");
 
@@ -206,24 +208,24 @@ TEST_F(PlayersTool, AWebFormExportComesInAndTheProgramListsIt) {
 // Each refused file is listed with its message; the pool file is left exactly as it was.
 TEST_F(PlayersTool, ARefusedRowWritesNothing) {
     struct Case { void (*pool)(); std::string csv; std::string message; };
-    std::string tooMany = "name\n";
+    std::string tooMany = "name,pick_1\n";
     for (int p = 1; p <= 129; ++p) tooMany.append("Player ").append(std::to_string(p)).append("\n");
     for (const auto& [pool, csv, message] : std::vector<Case>{
              {fivePlayers, "name,pick_1,pick_2,pick_6\nAnn,TIGERS,BEARS,LIONS\n",
               "players.csv:2: pick_6 \"LIONS\": game 6 can only be won by TIGERS or BEARS after this player's picks for games 1 and 2\n"},
              {fivePlayers, "name,pick_4\nAnn,\"SEALS\"\n",
               "players.csv:2: pick_4 \"SEALS\": no team of this pool has that name; game 4 can only be won by SHARKS or BULLS\n"},
-             {fivePlayers, "name\nAnn \"the fox\"\n", "players.csv:2: name \"Ann \"the fox\"\": a pool file cannot hold a double quote\n"},
-             {fivePlayers, "name\nAnn \xE2\x82\xAC\n",
+             {fivePlayers, "name,pick_1\nAnn \"the fox\"\n", "players.csv:2: name \"Ann \"the fox\"\": a pool file cannot hold a double quote\n"},
+             {fivePlayers, "name,pick_1\nAnn \xE2\x82\xAC\n",
               "players.csv:2: name \"Ann \xE2\x82\xAC\": the character \xE2\x82\xAC (U+20AC) is not in code page 437, the character set of the pool file\n"},
-             {fivePlayers, "name,guess\n,45\n", "players.csv:2: name \"\": a player needs a name\n"},
+             {fivePlayers, "name,guess,pick_1\n,45\n", "players.csv:2: name \"\": a player needs a name\n"},
              {fillGoldenPool, tooMany, "players.csv:130: name \"Player 129\": the pool is full: it holds at most 128 players\n"},
-             {fullPool, "name\nNew\n", "players.csv:2: name \"New\": the pool is full: it holds at most 128 players\n"},
+             {fullPool, "name,pick_1\nNew\n", "players.csv:2: name \"New\": the pool is full: it holds at most 128 players\n"},
          }) {
         const std::string before = poolFileOf(pool);
         writeFile("CUP", before);
         writeFile("players.csv", csv);
-        ToolRun imported = run("import CUP players.csv");
+        ToolRun imported = run("import --late --allow-missing CUP players.csv");
         EXPECT_EQ(imported.status, 1) << csv;
         EXPECT_EQ(imported.err, message + "quintaro-players: CUP: nothing was written (1 error)\n");
         EXPECT_EQ(imported.out, "");
@@ -234,10 +236,10 @@ TEST_F(PlayersTool, ARefusedRowWritesNothing) {
 
 TEST_F(PlayersTool, ListsTheFirstFiftyErrorsAndCountsTheRest) {
     writeFile("CUP", poolFileOf(fillGoldenPool));
-    std::string csv = "name,guess\n";
+    std::string csv = "name,guess,pick_1\n";
     for (int p = 1; p <= 60; ++p) csv.append("P").append(std::to_string(p)).append(",none\n");
     writeFile("players.csv", csv);
-    ToolRun imported = run("import CUP -", "players.csv");
+    ToolRun imported = run("import --allow-missing CUP -", "players.csv");
     EXPECT_EQ(imported.status, 1);
     std::vector<std::string> lines;
     std::istringstream err(imported.err);
@@ -293,8 +295,8 @@ TEST_F(PlayersTool, ANameThatMatchesNobodyRemovesNobody) {
 TEST_F(PlayersTool, ADryRunChecksAndWritesNothing) {
     const std::string before = poolFileOf(fivePlayers);
     writeFile("CUP", before);
-    writeFile("players.csv", "name\nBob\nNew\n");
-    ToolRun imported = run("import --dry-run CUP players.csv");
+    writeFile("players.csv", "name,pick_1\nBob\nNew\n");
+    ToolRun imported = run("import --dry-run --late --allow-missing CUP players.csv");
     EXPECT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(imported.out, "1 player added, 1 updated, 122 slots free (dry run: nothing written)\n");
     ToolRun removed = run("-n remove CUP Bob");
@@ -310,8 +312,8 @@ TEST_F(PlayersTool, ADryRunChecksAndWritesNothing) {
 TEST_F(PlayersTool, AWriteTheDiskRefusesLeavesThePoolAsItWas) {
     const std::string before = poolFileOf(fivePlayers);
     writeFile("CUP", before);
-    writeFile("players.csv", "name\nNew\n");
-    ToolRun refused = runBinary("/bin/sh", "-c \"trap '' XFSZ; ulimit -f 4; exec '" PLAYERS_BINARY "' import CUP players.csv\"");
+    writeFile("players.csv", "name,pick_1\nNew\n");
+    ToolRun refused = runBinary("/bin/sh", "-c \"trap '' XFSZ; ulimit -f 4; exec '" PLAYERS_BINARY "' import --late --allow-missing CUP players.csv\"");
     EXPECT_EQ(refused.status, 1) << refused.err;
     EXPECT_EQ(refused.err, "quintaro-players: CUP: not written: File too large; the file is as it was\n");
     EXPECT_EQ(refused.out, "");
@@ -323,7 +325,7 @@ TEST_F(PlayersTool, AWriteTheDiskRefusesLeavesThePoolAsItWas) {
 TEST_F(PlayersTool, APoolBeingChangedElsewhereIsLeftAlone) {
     const std::string before = poolFileOf(fivePlayers);
     writeFile("CUP", before);
-    writeFile("players.csv", "name\nNew\n");
+    writeFile("players.csv", "name,pick_1\nNew\n");
     int ready[2], release[2];
     ASSERT_EQ(::pipe(ready), 0);
     ASSERT_EQ(::pipe(release), 0);
@@ -342,7 +344,7 @@ TEST_F(PlayersTool, APoolBeingChangedElsewhereIsLeftAlone) {
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
     ASSERT_EQ(byte, 'y');
 
-    for (const char* arguments : {"import CUP players.csv", "remove CUP Bob", "--dry-run remove CUP Bob"}) {
+    for (const char* arguments : {"import --late --allow-missing CUP players.csv", "remove CUP Bob", "--dry-run remove CUP Bob"}) {
         ToolRun refused = run(arguments);
         EXPECT_EQ(refused.status, 1) << arguments;
         EXPECT_EQ(refused.err, "quintaro-players: CUP: this pool is being changed at another terminal; nothing was written\n")
@@ -358,7 +360,7 @@ TEST_F(PlayersTool, APoolBeingChangedElsewhereIsLeftAlone) {
     ::close(ready[0]);
     ::close(ready[1]);
     ::close(release[0]);
-    ToolRun imported = run("import CUP players.csv");
+    ToolRun imported = run("import --late --allow-missing CUP players.csv");
     EXPECT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(storedPoolOf(file("CUP")).playerTable(6, nameField), "New");
 }
@@ -400,15 +402,15 @@ TEST_F(PlayersTool, WrongUsageShowsTheUsageAndExitsWithTwo) {
     writeFile("CUP", poolFileOf(fivePlayers));
     struct Case { const char* arguments; const char* message; };
     for (auto [arguments, message] : std::vector<Case>{
-             {"", "no command: import, export or remove"},
-             {"CUP", "unknown command 'CUP': import, export or remove"},
-             {"frobnicate CUP", "unknown command 'frobnicate': import, export or remove"},
+             {"", "no command: import, export, remove, template, payout, paid or unpaid"},
+             {"CUP", "unknown command 'CUP': import, export, remove, template, payout, paid or unpaid"},
+             {"frobnicate CUP", "unknown command 'frobnicate': import, export, remove, template, payout, paid or unpaid"},
              {"import", "no pool file named"},
              {"import CUP a.csv b.csv", "import reads one CSV file"},
              {"export", "no pool file named"},
              {"export CUP more", "export takes only the pool file"},
              {"remove CUP", "remove needs the name of a player"},
-             {"--dry-run export CUP", "--dry-run is for import and remove"},
+             {"--dry-run export CUP", "--dry-run is for the commands that write"},
              {"--slot import CUP", "--slot is for remove"},
              {"--nope export CUP", "unknown option '--nope'"},
              {"-z export CUP", "unknown option '-z'"},
@@ -417,13 +419,13 @@ TEST_F(PlayersTool, WrongUsageShowsTheUsageAndExitsWithTwo) {
         EXPECT_TRUE(wrong.err.starts_with(std::string("quintaro-players: ") + message + "\n")) << arguments << "\n" << wrong.err;
         EXPECT_EQ(wrong.status, 2) << arguments;
         EXPECT_EQ(wrong.out, "") << arguments;
-        EXPECT_NE(wrong.err.find("\nUsage: quintaro-players import [--dry-run] POOLFILE [CSVFILE]\n"), std::string::npos)
+        EXPECT_NE(wrong.err.find("\nUsage: quintaro-players import [--dry-run] [--allow-missing] [--late] [--latest] POOLFILE [CSVFILE]\n"), std::string::npos)
             << arguments << "\n" << wrong.err;
         EXPECT_TRUE(wrong.err.ends_with("Try 'quintaro-players --help'.\n")) << arguments;
     }
     ToolRun help = run("--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: quintaro-players import [--dry-run] POOLFILE [CSVFILE]\n"));
+    EXPECT_TRUE(help.out.starts_with("Usage: quintaro-players import [--dry-run] [--allow-missing] [--late] [--latest] POOLFILE [CSVFILE]\n"));
     EXPECT_EQ(run("export CUP -h").out, help.out);
     ToolRun version = run("--version");
     EXPECT_EQ(version.status, 0);
@@ -438,4 +440,134 @@ TEST_F(PlayersTool, WrongUsageShowsTheUsageAndExitsWithTwo) {
     ToolRun removed = run("remove DASH -- --slot");
     EXPECT_EQ(removed.status, 0) << removed.err;
     EXPECT_EQ(removed.out, "1 player removed, 128 slots free\n");
+}
+
+namespace {
+
+// The golden pool's teams, its games named as a form names them.
+void formCup() {
+    fillGoldenPool();
+    static const char* const names[] = {"Quarter 1", "Quarter 2", "Quarter 3", "Quarter 4", "Consolation 1", "Semi 1",
+                                        "Consolation 2", "Semi 2", "Consolation final", "Third place", "Final"};
+    for (int g = 1; g <= 11; ++g) gameTable(g, nameColumn) = names[g - 1];
+    tieBreakerQuestion = "Total points in the final";
+}
+
+}  // namespace
+
+TEST_F(PlayersTool, AFormsOwnExportGoesInWithOneCommand) {
+    writeFile("CUP", poolFileOf(formCup));
+    fs::copy_file(fs::path(QUINTARO_SOURCE_DIR) / "tests/players/fixtures/form_export.csv", folder / "form.csv");
+    ToolRun imported = run("import cup form.csv");
+    EXPECT_EQ(imported.status, 1);
+    EXPECT_EQ(imported.err,
+              "form.csv:1: not used: Email Address\n"
+              "form.csv:5: Your name \"anne smith\": the same player as on line 3 (--latest takes the last of them)\n"
+              "quintaro-players: CUP: nothing was written (1 error)\n");
+
+    imported = run("import --latest cup form.csv");
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out, "3 players added, 0 updated, 125 slots free\n");
+    EXPECT_EQ(imported.err, "form.csv:1: not used: Email Address\nform.csv:3: left out: \"Anne Smith\" comes again on line 5\n");
+    StoredPool pool = storedPoolOf(file("CUP"));
+    struct Player { const char* name; const char* guess; const char* picks; };
+    for (int p = 1; auto [name, guess, picks] : std::vector<Player>{
+             {"Ng, Kim", "50", "LIONS BEARS HAWKS SHARKS TIGERS LIONS EAGLES SHARKS TIGERS BEARS LIONS "},
+             {"Jos\x82 M\x81ller", "38", "LIONS WOLVES HAWKS BULLS TIGERS WOLVES EAGLES BULLS TIGERS LIONS BULLS "},
+             {"anne smith", "41", "TIGERS WOLVES EAGLES BULLS LIONS TIGERS HAWKS BULLS HAWKS WOLVES TIGERS "}}) {
+        std::string stored;
+        for (int g = 1; g <= 11; ++g) stored += pool.playerTable(p, g) + " ";
+        EXPECT_EQ(pool.playerTable(p, nameField), name);
+        EXPECT_EQ(pool.playerTable(p, guessField), guess) << name;
+        EXPECT_EQ(stored, picks) << name;
+        ++p;
+    }
+}
+
+TEST_F(PlayersTool, TheTemplateNamesEveryColumnOfTheForm) {
+    writeFile("CUP", poolFileOf(formCup));
+    ToolRun header = run("template CUP");
+    ASSERT_EQ(header.status, 0) << header.err;
+    EXPECT_EQ(header.out, "name,Quarter 1,Quarter 2,Quarter 3,Quarter 4,Consolation 1,Semi 1,Consolation 2,Semi 2,"
+                          "Consolation final,Third place,Final,Total points in the final\r\n");
+    ToolRun described = run("template --describe CUP");
+    ASSERT_EQ(described.status, 0) << described.err;
+    EXPECT_TRUE(described.out.starts_with(header.out + "\ngame 1 \"Quarter 1\", 1 point: LIONS or TIGERS\n")) << described.out;
+    EXPECT_TRUE(described.out.ends_with("game 11 \"Final\", 6 points, the winners of games 6 and 8: LIONS, TIGERS, BEARS, "
+                                        "WOLVES, HAWKS, EAGLES, SHARKS or BULLS\nguess \"Total points in the final\": a number above 0\n"))
+        << described.out;
+    EXPECT_EQ(run("--describe export CUP").status, 2);
+}
+
+// The tools find a pool as the program does, and name the pools there when it is not.
+TEST_F(PlayersTool, APoolNameIsFoundAsTheProgramFindsIt) {
+    writeFile("OFFICE CUP 2025", poolFileOf(fivePlayers));
+    writeFile("LEAGUE", poolFileOf(fillGoldenPool));
+    writeFile("LEAGUE.BAK", poolFileOf(fillGoldenPool));
+    writeFile("notes.txt", std::string(200, 'x'));
+    ToolRun found = run("export 'office cup 2025'");
+    ASSERT_EQ(found.status, 0) << found.err;
+    EXPECT_NE(found.out.find("\r\nBOB,"), std::string::npos);
+    EXPECT_EQ(runBinary(OUTLOOK_BINARY, "--csv league").status, 0);
+
+    for (const char* arguments : {"export office", "remove office Bob"}) {
+        ToolRun missing = run(arguments);
+        EXPECT_EQ(missing.status, 1);
+        EXPECT_EQ(missing.err, "quintaro-players: office: no such pool file; the pool files here: LEAGUE, OFFICE CUP 2025\n") << arguments;
+    }
+    ToolRun outlook = runBinary(OUTLOOK_BINARY, "./office");
+    EXPECT_EQ(outlook.err, "quintaro-outlook: ./office: no such pool file; the pool files in .: LEAGUE, OFFICE CUP 2025\n");
+    EXPECT_FALSE(fs::exists(folder / ".OFFICE.lock"));
+}
+
+// A crafted pool's team names, and a file's own bytes, reach the terminal only as visible text.
+TEST_F(PlayersTool, NoEscapeByteOfThePoolOrTheFileReachesTheTerminal) {
+    auto crafted = [] {
+        fillGoldenPool();
+        gameEntrants(1, 1) = "\x1b]0;owned\x07LIONS";
+        gameEntrants(1, 2) = "\x1b[31mTIGERS";
+    };
+    writeFile("CUP", poolFileOf(crafted));
+    writeFile("players.csv", "name,pick_1,\x1b[2Jcolumn\nAnn\x1b[5m,OTTERS\nBob,\xC2\x9B" "31m\n");
+    ToolRun imported = run("import --allow-missing CUP players.csv");
+    EXPECT_EQ(imported.status, 1);
+    EXPECT_NE(imported.err.find("game 1 can only be won by \xE2\x86\x90]0;owned\xE2\x80\xA2LIONS or \xE2\x86\x90[31mTIGERS"),
+              std::string::npos) << imported.err;
+    EXPECT_NE(imported.err.find("not used: \xE2\x86\x90[2Jcolumn"), std::string::npos) << imported.err;
+    for (char byte : {'\x1b', '\x07'}) EXPECT_EQ(imported.err.find(byte), std::string::npos) << imported.err;
+    EXPECT_EQ(imported.err.find("\xC2\x9B"), std::string::npos) << "no 8-bit control sequence either";
+}
+
+TEST_F(PlayersTool, ASummaryThatCannotBeWrittenIsAFailure) {
+    writeFile("CUP", poolFileOf(fillGoldenPool));
+    writeFile("players.csv", "name,pick_1\nAnn,LIONS\n");
+    ToolRun full = runBinary("/bin/sh", "-c \"exec '" PLAYERS_BINARY "' import --allow-missing CUP players.csv >/dev/full\"");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "quintaro-players: CUP: written, but the summary could not be written to standard output\n");
+    EXPECT_EQ(storedPoolOf(file("CUP")).playerTable(1, nameField), "Ann");
+}
+
+// Names a spreadsheet would run as formulas: export quotes them, and remove and import give back the same file.
+TEST_F(PlayersTool, FormulaNamesGoOutSafelyAndComeBackTheSame) {
+    auto formulaNames = [] {
+        fillGoldenPool();
+        const char* names[] = {"=HYPERLINK(\"x\")", "+1 555", "-Dee-", "@Ann", "'=quoted"};
+        for (int p = 1; p <= 5; ++p) {
+            playerTable(p, nameField) = names[p - 1];
+            playerTable(p, 1) = "LIONS";
+        }
+        playerTable(1, nameField) = "=SUM(A1)";   // a pool file holds no double quote
+    };
+    const std::string original = poolFileOf(formulaNames);
+    writeFile("CUP", original);
+    ToolRun exported = run("export CUP");
+    ASSERT_EQ(exported.status, 0);
+    EXPECT_EQ(exported.out.substr(exported.out.find("\r\n") + 2, 20), "'=SUM(A1),,LIONS,,,,");
+    EXPECT_NE(exported.out.find("\r\n'+1 555,"), std::string::npos);
+    EXPECT_NE(exported.out.find("\r\n''=quoted,"), std::string::npos);
+    writeFile("players.csv", exported.out);
+    ASSERT_EQ(run("remove --slot CUP 1 2 3 4 5").status, 0);
+    ToolRun imported = run("import --allow-missing CUP players.csv");
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(file("CUP"), original);
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "harness/test_kit.h"
+#include "model/number_text.h"
 #include "harness/confined_child.h"
 #include "harness/session.h"
 #include "platform/screen.h"
@@ -422,4 +423,52 @@ TEST_F(PoolFileOnDisk, ASaveToAReadOnlyFolderFailsVisiblyAndLeavesTheOldFile) {
     if (!refused.empty()) GTEST_SKIP() << "no read-only mount of the folder in a namespace of its own: " << refused;
     EXPECT_EQ(folder.read("CUP"), "the old pool");
     EXPECT_EQ(folder.entries(), 1);   // no temporary left, no NEWCUP
+}
+
+TEST_F(PoolFileOnDisk, ALockInAFolderThatTakesNoNewFileIsRefusedBeforeAnyTyping) {
+    std::filesystem::create_directory(folder.path / "shelf");
+    folder.write("shelf/CUP", "the old pool");
+    folder.write("shelf/HELD", "a pool with a lock file");
+    folder.write("shelf/.HELD.lock", "");
+    ::chmod("shelf/.HELD.lock", 0444);
+    ::chmod("shelf", 0555);
+    auto locks = [this] {
+        KeyScript enter{{std::string(1, key::enter)}};
+        setUpPoolInMemory("shelf/CUP");
+        EXPECT_THROW(lockPoolForChange("BEFORE"), BackToMainMenu);
+        EXPECT_EQ(screenText(18, 27, 26), "THE POOL CANNOT BE LOCKED!");
+        std::string why = trimmed(screenText(19, 1, 80));
+        EXPECT_TRUE(why == "Permission denied" || why == "Read-only file system") << why;
+        EXPECT_EQ(screenText(20, 25, 30), "Push the enter key to continue");
+        EXPECT_TRUE(enter.used());
+        EXPECT_EQ(poolName, "BEFORE");
+        expectPoolInMemory();
+        // A lock file that is there is locked through a handle that only reads.
+        poolName = "shelf/HELD";
+        EXPECT_NO_THROW(lockPoolForChange("BEFORE"));
+        releasePoolLock();
+    };
+    if (::geteuid() != 0) {
+        locks();
+    } else if (std::string asNobody = runConfined(Confinement::asNobody, folder.path, locks); !asNobody.empty()) {
+        std::string readOnly = runConfined(Confinement::readOnlyMount, folder.path, locks);
+        if (!readOnly.empty())
+            GTEST_SKIP() << "the superuser could neither drop to nobody (" << asNobody
+                         << ") nor mount the folder read-only (" << readOnly << ")";
+    }
+    EXPECT_EQ(folder.read("shelf/CUP"), "the old pool");
+    EXPECT_EQ(folder.entries("shelf"), 3);   // no lock file made
+    ::chmod("shelf", 0755);                  // so that the folder can be removed
+}
+
+TEST_F(PoolFileOnDisk, ABackupThatCannotBeMadeIsSaidOnTheSavesScreen) {
+    folder.write("CUP", "the old pool");
+    std::filesystem::create_directory(folder.path / "CUP.BAK");
+    setUpPoolInMemory("CUP");
+    savePool();
+    EXPECT_EQ(trimmed(screenText(22, 1, 80)), "No backup was kept as CUP.BAK: Is a directory");
+    EXPECT_TRUE(keys.used()) << "the line waits to be read";
+    EXPECT_EQ(loadedPoolName, "CUP");
+    EXPECT_NE(folder.read("CUP"), "the old pool");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path / "CUP.BAK"));
 }

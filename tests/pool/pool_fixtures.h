@@ -23,24 +23,10 @@ inline std::string goldenNewPool() {
     return bytes.str();
 }
 
-// The pool in memory that the golden file holds.
-inline void fillGoldenPool() {
-    static const char* const names[] = {"GAME #1", "GAME #2", "GAME #3", "GAME #4", "CONS #1", "GAME #5",
-                                        "CONS #2", "GAME #6", "CONS CHAMP", "3rd PLACE", "CHAMPIONSHIP"};
-    static const char* const points[] = {"1", "1", "1", "1", "2", "3", "2", "3", "4", "5", "6"};
-    teamCount = 8;
-    gameCount = 11;
-    for (int g = 1; g <= 11; ++g) {
-        gameTable(g, nameColumn) = names[g - 1];
-        gameTable(g, pointsColumn) = points[g - 1];
-    }
-    for (int team = 1; team <= 8; ++team) {
-        poolText[team] = goldenTeams[team - 1];
-        gameEntrants((team + 1) / 2, 2 - team % 2) = goldenTeams[team - 1];
-    }
-    poolKind = "2";
-    tieBreakerQuestion = "Total Points Scored in Championship Game";
-}
+// The pool that the golden file holds.
+inline StoredPool goldenPool() { return poolFrom("teams LIONS TIGERS BEARS WOLVES HAWKS EAGLES SHARKS BULLS"); }
+// The same as the pool in memory.
+inline void fillGoldenPool() { static_cast<StoredPool&>(state) = goldenPool(); }
 
 // Empty when two pool files are the same bytes; otherwise the first line that differs, so that a
 // failure does not print 2778 lines.

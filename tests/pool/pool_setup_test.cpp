@@ -31,11 +31,12 @@ void walk(Session& s, const Pass& pass) {
 
 // The golden pool with game 1 renamed, four points for it, and a player who must not survive N.
 void fillOldPool() {
-    fillGoldenPool();
-    gameTable(1, nameColumn) = "OPENER";
-    gameTable(1, pointsColumn) = "4";
-    gameTable(5, pointsColumn).clear();
-    playerTable(1, nameField) = "ANNE";
+    StoredPool pool = poolFrom("teams LIONS TIGERS BEARS WOLVES HAWKS EAGLES SHARKS BULLS\n"
+                               "names OPENER\n"
+                               "points 4\n"
+                               "player ANNE:\n");
+    pool.gameTable(5, pointsColumn).clear();
+    static_cast<StoredPool&>(state) = pool;
 }
 
 }  // namespace

@@ -3,14 +3,17 @@
 // other terminal is played by the test itself: a lock of its own on .CUP.lock (a lock of another
 // open file, which the kernel refuses as it refuses another process), or a file it renames over
 // the pool.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "../entry/entry_pools.h"
 #include "harness/session.h"
+#include "model/number_text.h"
 #include "platform/safe_file.h"
 #include "pool/pool.h"
 
@@ -112,21 +115,35 @@ TEST(SharedPool, APoolSavedAtAnotherTerminalIsReadAfresh) {
     EXPECT_EQ(pool->playerTable(3, nameField), "BEN");
 }
 
-TEST(SharedPool, ASaveOverAFileChangedSinceItWasReadIsRefused) {
+TEST(SharedPool, ASaveOverAFileChangedSinceItWasReadKeepsTheTypingBesideIt) {
     std::string theirs = withAnnAndZoe();
-    Session s({{"CUP", poolFileOf(withAnn)}});
+    Session s({{"CUP", poolFileOf(withAnn)}, {"CUP.CONFLICT", "an older conflict"}});
     s.key('C').line("cup").line("y").enter();
     // Where locks do not reach, another program writes the file in the meantime.
     saveElsewhere(s, theirs);
     s.line("BEN").enter();
     EXPECT_TRUE(s.shows(8, 13, "THE POOL WAS NOT SAVED!")) << s.dump();
-    EXPECT_TRUE(s.shows(9, 13, "It is still in memory; the file on disk is as it was.")) << s.dump();
+    EXPECT_TRUE(s.shows(9, 13, "This copy's pool is saved as CUP.CONFLICT instead.")) << s.dump();
     EXPECT_TRUE(s.shows(10, 13, "the file was changed by another program since it was loaded")) << s.dump();
+    EXPECT_TRUE(s.shows(11, 13, "The other copy's pool stays in CUP; either opens by its name.")) << s.dump();
     s.enter();
     EXPECT_TRUE(s.atMainMenu()) << s.dump();
     EXPECT_EQ(s.file("CUP"), theirs);
-    EXPECT_EQ(state.playerTable(2, nameField), "BEN");
     EXPECT_FALSE(s.fileExists("CUP.BAK"));
+    auto mine = storedPool(s, "CUP.CONFLICT");
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->playerTable(1, nameField), "ANN");
+    EXPECT_EQ(mine->playerTable(2, nameField), "BEN");
+
+    // Both open by name: the next command on CUP reads the other copy's file, not the memory.
+    s.key('D').line("cup").line("n");
+    EXPECT_EQ(s.row(12).substr(0, 3), "ZOE") << s.dump();
+    s.enter();
+    ASSERT_TRUE(s.atMainMenu()) << s.dump();
+    s.key('D').line("cup.conflict").line("n");
+    EXPECT_EQ(s.row(12).substr(0, 3), "BEN") << s.dump();
+    s.enter();
+    ASSERT_TRUE(s.atMainMenu()) << s.dump();
 }
 
 TEST(SharedPool, EverySaveKeepsTheFileItReplacesAsBak) {
@@ -143,4 +160,176 @@ TEST(SharedPool, EverySaveKeepsTheFileItReplacesAsBak) {
     // The backup is a pool like any other, opened by its name.
     s.key('D').line("cup.bak");
     EXPECT_EQ(s.row(10, 15), "List scores by name (N) OR point value (P)?") << s.dump();
+}
+
+namespace {
+// A link in the session's folder owned by another user, as one planted in a shared folder.
+bool plantForeignLink(const Session& s, const std::string& pointsTo, const std::string& at) {
+    std::filesystem::create_symlink(pointsTo, s.folder() / at);
+    return ::lchown((s.folder() / at).c_str(), 65534, 65534) == 0;
+}
+}   // namespace
+
+TEST(SharedPool, ALockThatCannotBeHadRefusesTheChangeBeforeAnyTyping) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user's needs the superuser to plant it";
+    struct Lock {
+        const char* name;
+        std::function<void(const Session&)> plant;
+        std::string why;
+    };
+    const std::vector<Lock> locks{
+        {"a folder at the lock's name",
+         [](const Session& s) { std::filesystem::create_directory(s.folder() / ".CUP.lock"); },
+         "the lock's name .CUP.lock is a folder"},
+        {"a pipe at the lock's name",
+         [](const Session& s) { ASSERT_EQ(::mkfifo((s.folder() / ".CUP.lock").c_str(), 0666), 0); },
+         "the lock's name .CUP.lock is not a file"},
+        {"a link at the lock's name", [](const Session& s) { ASSERT_TRUE(plantForeignLink(s, "VICTIM", ".CUP.lock")); },
+         "the lock's name .CUP.lock is a link"},
+        {"even the user's own link at the lock's name",
+         [](const Session& s) { std::filesystem::create_symlink("VICTIM", s.folder() / ".CUP.lock"); },
+         "the lock's name .CUP.lock is a link"},
+    };
+    const std::vector<std::vector<std::string>> commands{{"C", "cup"},      {"G", "cup"},      {"M", "cup"},
+                                                         {"N", "cup", "y"}, {"P", "cup", "4"}, {"P", "cup", "6"}};
+    const std::string pool = poolFileOf(withAnn);
+    for (const Lock& lock : locks) {
+        for (const auto& keys : commands) {
+            std::string what = std::string(lock.name) + ", " + keys[0] + " " + keys.back();
+            Session s({{"CUP", pool}});
+            lock.plant(s);
+            s.key(keys[0][0]);
+            for (std::size_t k = 1; k < keys.size(); ++k) s.line(keys[k]);
+            EXPECT_TRUE(s.shows(18, 27, "THE POOL CANNOT BE LOCKED!")) << what << "\n" << s.dump();
+            EXPECT_EQ(trimmed(s.row(19)), lock.why) << what;
+            EXPECT_TRUE(s.shows(20, 25, "Push the enter key to continue")) << what;
+            s.enter();
+            EXPECT_TRUE(s.atMainMenu()) << what << "\n" << s.dump();
+            EXPECT_EQ(s.file("CUP"), pool) << what;
+            EXPECT_FALSE(s.fileExists("CUP.BAK")) << what;
+            EXPECT_FALSE(std::filesystem::exists(s.folder() / "VICTIM")) << what << ": made through the link";
+            if (keys[0] != "P") {
+                EXPECT_EQ(state.playerTable(1, nameField), "") << what << ": the pool was read";
+            }
+        }
+    }
+}
+
+TEST(SharedPool, AnotherUsersLinkAtThePoolsNameIsNeverFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user's needs the superuser to plant it";
+    const std::string own = "the user's own file\n";
+    const std::string why = "the pool's name is another user's link";
+    // Planted before the command: refused at the lock, the file it points to as it was.
+    for (const auto& keys :
+         std::vector<std::vector<std::string>>{{"C", "cup"}, {"G", "cup"}, {"N", "cup", "y"}, {"N", "new"}}) {
+        Session s({{"PROFILE", own}});
+        ASSERT_TRUE(plantForeignLink(s, "PROFILE", "CUP"));
+        ASSERT_TRUE(plantForeignLink(s, "MISSING", "NEW"));
+        s.key(keys[0][0]);
+        for (std::size_t k = 1; k < keys.size(); ++k) s.line(keys[k]);
+        EXPECT_TRUE(s.shows(18, 27, "THE POOL CANNOT BE LOCKED!")) << keys[1] << "\n" << s.dump();
+        EXPECT_EQ(trimmed(s.row(19)), why) << keys[1];
+        s.enter();
+        EXPECT_TRUE(s.atMainMenu()) << s.dump();
+        EXPECT_EQ(s.file("PROFILE"), own);
+        EXPECT_FALSE(s.fileExists("PROFILE.BAK"));
+        EXPECT_FALSE(s.fileExists("MISSING")) << "a file made where the link points";
+    }
+    // Swapped in while the command runs: the save looks again.
+    Session s({{"CUP", poolFileOf(withAnn)}, {"PROFILE", own}});
+    s.key('C').line("cup").line("y").enter();
+    ASSERT_TRUE(plantForeignLink(s, "PROFILE", "CUP.link"));
+    std::filesystem::rename(s.folder() / "CUP.link", s.folder() / "CUP");
+    s.line("BEN").enter();
+    EXPECT_TRUE(s.shows(8, 13, "THE POOL WAS NOT SAVED!")) << s.dump();
+    EXPECT_TRUE(s.shows(10, 13, why + ": CUP")) << s.dump();
+    s.enter();
+    EXPECT_EQ(s.file("PROFILE"), own);
+    EXPECT_FALSE(s.fileExists("PROFILE.BAK"));
+    EXPECT_TRUE(std::filesystem::is_symlink(s.folder() / "CUP"));
+}
+
+TEST(SharedPool, ThePoolInMemoryOutlivesItsFile) {
+    struct Gone {
+        const char* name;
+        std::function<void(const Session&)> make;
+    };
+    const std::vector<Gone> ways{
+        {"the file deleted", [](const Session& s) { std::filesystem::remove(s.folder() / "CUP"); }},
+        {"a folder in its place",
+         [](const Session& s) {
+             std::filesystem::remove(s.folder() / "CUP");
+             std::filesystem::create_directory(s.folder() / "CUP");
+         }},
+    };
+    struct Command {
+        std::vector<std::string> keys;
+        int row, column;
+        const char* shows;
+    };
+    const std::vector<Command> commands{
+        {{"W", ""}, 10, 15, "List scores by name (N) OR point value (P)?"},
+        {{"D", ""}, 10, 15, "List scores by name (N) OR point value (P)?"},
+        {{"G", ""}, 1, 15, "POOL NAME IS => CUP"},
+        {{"C", ""}, 11, 19, "DO YOU WANT TO ADD PLAYERS ONLY [y/n] ?"},
+        {{"P", "", "5"}, 9, 13, "THE PRINT TYPE NOW SELECTED IS => EPSON"},
+    };
+    for (const Gone& way : ways) {
+        for (const Command& c : commands) {
+            std::string what = std::string(way.name) + ", " + c.keys[0] + " " + c.keys.back();
+            Session s({{"CUP", poolFileOf(withAnn)}});
+            s.key('D').line("cup").line("n").enter();
+            ASSERT_TRUE(s.atMainMenu()) << s.dump();
+            way.make(s);
+            s.key(c.keys[0][0]);
+            for (std::size_t k = 1; k < c.keys.size(); ++k) s.line(c.keys[k]);
+            EXPECT_TRUE(s.shows(c.row, c.column, c.shows)) << what << "\n" << s.dump();
+            EXPECT_EQ(state.playerTable(1, nameField), "ANN") << what;
+        }
+    }
+
+    // The next save writes the file back, or says why it cannot and leaves the folder alone.
+    for (const Gone& way : ways) {
+        Session s({{"CUP", poolFileOf(withAnn)}});
+        s.key('W').line("cup").enter().enter();
+        ASSERT_TRUE(s.atMainMenu()) << s.dump();
+        way.make(s);
+        s.key('C').enter().line("y").enter().line("BEN").enter();
+        if (std::string(way.name) == "the file deleted") {
+            ASSERT_TRUE(s.atMainMenu()) << way.name << "\n" << s.dump();
+            auto pool = storedPool(s, "CUP");
+            ASSERT_TRUE(pool) << way.name;
+            EXPECT_EQ(pool->playerTable(1, nameField), "ANN");
+            EXPECT_EQ(pool->playerTable(2, nameField), "BEN");
+        } else {
+            EXPECT_TRUE(s.shows(8, 13, "THE POOL WAS NOT SAVED!")) << way.name << "\n" << s.dump();
+            EXPECT_TRUE(s.shows(10, 13, "Is a directory: CUP")) << way.name;
+            s.enter();
+            EXPECT_TRUE(std::filesystem::is_directory(s.folder() / "CUP"));
+            EXPECT_TRUE(std::filesystem::is_empty(s.folder() / "CUP"));
+            EXPECT_EQ(state.playerTable(2, nameField), "BEN");
+        }
+    }
+}
+
+TEST(SharedPool, ThePrintMenusReReadIsTheSelectionsOwnLoad) {
+    for (auto [stored, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"", "EPSON"}, {"ibm", "EPSON"}, {"OKI", "EPSON"}, {"IBM", "IBM"}}) {
+        // Made before the session: a pool is filled in on the program's own state.
+        static std::string storedType;
+        storedType = stored;
+        std::string theirs = poolFileOf([] {
+            withAnn();
+            printerType = storedType;
+        });
+        Session s({{"CUP", poolFileOf(withAnn)}});
+        s.key('P').line("cup");
+        ASSERT_TRUE(s.shows(11, 37, "5) Change Printer Type [EPSON]")) << s.dump();
+        // Another terminal saves the pool with its own printer type.
+        saveElsewhere(s, theirs);
+        s.line("5");
+        EXPECT_EQ(s.row(9, 13), "THE PRINT TYPE NOW SELECTED IS => " + shown) << stored << "\n" << s.dump();
+        s.enter();
+        EXPECT_TRUE(s.shows(11, 37, "5) Change Printer Type [" + shown + "]")) << stored << "\n" << s.dump();
+    }
 }
