@@ -1,6 +1,6 @@
 // The outlook in whole numbers: when every point value is a whole number of a small unit and the
-// score calculation's totals are exactly those whole numbers counted in that unit, the outcomes
-// are walked with 16-bit totals, a row of players at a time. Same figures as the exact walk.
+// score calculation's total for a set of games follows from the sum of their units alone, the
+// outcomes are walked with 16-bit sums, a row of players at a time. Same figures as the exact walk.
 #pragma once
 
 #include "outlook/outlook.h"
@@ -12,8 +12,8 @@ enum class WalkKernel { automatic, avx2, baseline, plain };
 void chooseWalkKernel(WalkKernel kernel);
 WalkKernel walkKernelInUse();
 
-// The unit: the point value of every game is units[g] / scale, and every total the score
-// calculation can store is the sum of its games' units over scale.
+// The unit: the point value of every game is units[g] / scale; the total the score calculation
+// stores for a set of games is total(the sum of their units), a greater sum a greater total.
 struct IntegerPoints {
     int scale = 0;
     int units[maxGames + 1] = {};
@@ -23,8 +23,9 @@ struct IntegerPoints {
 
     std::vector<float> totalOf;   // by sum of units, for the other scales
 };
-// False when some point value is not such a whole number, the totals could overflow 16 bits, or
-// the text form of some total would round it.
+// False when some point value is not such a whole number, the sums could overflow 16 bits, or
+// the text form between additions gives one sum two totals (8.1 + .1 is stored as 8.200001, a
+// game of 8.2 as 8.2).
 bool integerPoints(const StoredPool& pool, IntegerPoints& points);
 
 // The figures over the outcomes through the integer walk, the in-the-money counts among them;
