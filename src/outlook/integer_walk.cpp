@@ -19,7 +19,7 @@ float addToTotal(float total, float points) { return numericValue(numberText(tot
 // Beyond this many additions to check, the exact walk is as quick as the check.
 constexpr long mostChecks = 1 << 14;
 
-}  // namespace
+}   // namespace
 
 float IntegerPoints::total(int units) const {
     if (scale == 1 || scale == 2 || scale == 4) return static_cast<float>(units) / static_cast<float>(scale);
@@ -120,9 +120,9 @@ ScoredName scoredName(std::string_view name) {
 struct Walk {
     int players = 0;
     int bracketEnd = 0;
-    int teams = 1;                         // team numbers 0 (the empty name) to teams - 1
-    std::vector<int> undecidedGames;       // the i-th undecided game
-    int undecidedIndex[bracketGames + 1];  // of an undecided game, -1 for a decided one
+    int teams = 1;                          // team numbers 0 (the empty name) to teams - 1
+    std::vector<int> undecidedGames;        // the i-th undecided game
+    int undecidedIndex[bracketGames + 1];   // of an undecided game, -1 for a decided one
     int entrant[bracketGames + 1][3] = {};
     int realWinner[bracketGames + 1] = {};
     bool withWhatIf = false;
@@ -134,8 +134,8 @@ struct Walk {
 
     // Per undecided game i and team t, as i * teams + t: each player's units if t wins it.
     std::vector<Row> unitsIfWins;
-    Row guess{};   // 0xffff for a player with a tie-breaker guess, else 0
-    Row listed{};  // 0xffff for a listed player
+    Row guess{};    // 0xffff for a player with a tie-breaker guess, else 0
+    Row listed{};   // 0xffff for a listed player
     // The units at each depth of the walk; level[0] holds what the decided games give.
     Row level[bracketGames + 1];
 
@@ -159,7 +159,8 @@ struct Walk {
         return 0;
     }
     const Row& unitsOf(int i, int team) const {
-        return unitsIfWins[static_cast<std::size_t>(i) * static_cast<std::size_t>(teams) + static_cast<std::size_t>(team)];
+        return unitsIfWins[static_cast<std::size_t>(i) * static_cast<std::size_t>(teams) +
+                           static_cast<std::size_t>(team)];
     }
     std::size_t resultOf(int i) const {
         return static_cast<std::size_t>(i) * static_cast<std::size_t>(teams) +
@@ -169,10 +170,9 @@ struct Walk {
 
 #define HOT inline __attribute__((always_inline))
 
-// How the places of an outcome are counted: the widest registers compare every pair of players,
-// narrower ones count each distance below the top once, the portable form looks them up in a
-// histogram.
-enum class Places { everyPair, byDistance, byHistogram };
+// How the places of an outcome are counted: in vector registers each distance below the top that
+// some players have is counted once, the portable form looks the places up in a histogram.
+enum class Places { byDistance, byHistogram };
 
 // One outcome: the players' units are before + added. Counts every player's figures and leaves in
 // firsts 1 for each player first in it.
@@ -196,7 +196,8 @@ HOT void countOutcome(Walk& w, const Row& before, const Row& added, Row& firsts)
     }
     for (int p = 0; p < n; ++p) w.wins.lane[p] = static_cast<std::uint16_t>(w.wins.lane[p] + firsts.lane[p]);
     if (first == 1)
-        for (int p = 0; p < n; ++p) w.winsAlone.lane[p] = static_cast<std::uint16_t>(w.winsAlone.lane[p] + firsts.lane[p]);
+        for (int p = 0; p < n; ++p)
+            w.winsAlone.lane[p] = static_cast<std::uint16_t>(w.winsAlone.lane[p] + firsts.lane[p]);
 
     // A place is one more than the players with a greater ranking value.
     alignas(32) std::uint8_t place[n];
@@ -209,29 +210,20 @@ HOT void countOutcome(Walk& w, const Row& before, const Row& added, Row& firsts)
             distance[p] = static_cast<std::int8_t>(below - 128);
             ahead[p] = 0;
         }
-        if (how == Places::everyPair) {
-            // 32 players a compare with AVX2: every player against every other one.
-            for (int q = 0; q < players; ++q) {
-                const std::int8_t other = distance[q];
-                for (int p = 0; p < n; ++p) ahead[p] = static_cast<std::int8_t>(ahead[p] - (distance[p] > other ? -1 : 0));
-            }
-        } else {
-            // Narrower registers: each distance that some players have puts them ahead of every
-            // player further down. Four counts per distance, so that players at one distance do
-            // not wait on one another.
-            const int spread = players > 0 ? top - bottom : 0;
-            int counts[4][256];
-            for (auto& count : counts) std::fill(count, count + spread + 1, 0);
-            int p = 0;
-            for (; p + 4 <= players; p += 4)
-                for (int lane = 0; lane < 4; ++lane) ++counts[lane][top - ranking[p + lane]];
-            for (; p < players; ++p) ++counts[0][top - ranking[p]];
-            for (int d = 0; d < spread; ++d) {
-                const int there = counts[0][d] + counts[1][d] + counts[2][d] + counts[3][d];
-                if (there == 0) continue;
-                const std::int8_t at = static_cast<std::int8_t>(d - 128), added = static_cast<std::int8_t>(there);
-                for (int q = 0; q < n; ++q) ahead[q] = static_cast<std::int8_t>(ahead[q] + (distance[q] > at ? added : 0));
-            }
+        // Each distance that some players have puts them ahead of every player further down.
+        // Four counts per distance, so that players at one distance do not wait on one another.
+        const int spread = players > 0 ? top - bottom : 0;
+        int counts[4][256];
+        for (auto& count : counts) std::fill(count, count + spread + 1, 0);
+        int p = 0;
+        for (; p + 4 <= players; p += 4)
+            for (int lane = 0; lane < 4; ++lane) ++counts[lane][top - ranking[p + lane]];
+        for (; p < players; ++p) ++counts[0][top - ranking[p]];
+        for (int d = 0; d < spread; ++d) {
+            const int there = counts[0][d] + counts[1][d] + counts[2][d] + counts[3][d];
+            if (there == 0) continue;
+            const std::int8_t at = static_cast<std::int8_t>(d - 128), added = static_cast<std::int8_t>(there);
+            for (int q = 0; q < n; ++q) ahead[q] = static_cast<std::int8_t>(ahead[q] + (distance[q] > at ? added : 0));
         }
         for (int p = 0; p < n; ++p) place[p] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(ahead[p]) + 1);
     } else if (how == Places::byHistogram && top - bottom < 1024) {
@@ -341,7 +333,7 @@ HOT void walkOutcomes(Walk& w) {
 }
 
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) void walkAvx2(Walk& w) { walkOutcomes<Places::everyPair>(w); }
+__attribute__((target("avx2"))) void walkAvx2(Walk& w) { walkOutcomes<Places::byDistance>(w); }
 bool hasAvx2() { return __builtin_cpu_supports("avx2"); }
 #else
 void walkAvx2(Walk& w) { walkOutcomes<Places::byHistogram>(w); }
@@ -352,7 +344,7 @@ void walkPlain(Walk& w) { walkOutcomes<Places::byHistogram>(w); }
 
 WalkKernel chosenKernel = WalkKernel::automatic;
 
-}  // namespace
+}   // namespace
 
 void chooseWalkKernel(WalkKernel kernel) { chosenKernel = kernel; }
 
@@ -448,7 +440,8 @@ bool calculateOutlookInIntegers(const StoredPool& pool, bool withWhatIf, const P
             }
             for (std::size_t t = 1; t < teams; ++t)
                 if (scoredAs[t] == pick)
-                    w.unitsIfWins[static_cast<std::size_t>(i) * teams + t].lane[at] = static_cast<std::uint16_t>(points.units[g]);
+                    w.unitsIfWins[static_cast<std::size_t>(i) * teams + t].lane[at] =
+                        static_cast<std::uint16_t>(points.units[g]);
         }
         // Games beyond the bracket have no candidates: only a winner already entered gives points.
         for (int g = bracketGames + 1; g <= games; ++g)
@@ -497,7 +490,8 @@ bool calculateOutlookInIntegers(const StoredPool& pool, bool withWhatIf, const P
             return nameOf(x % teams) < nameOf(y % teams);
         });
         for (std::size_t r : results)
-            outlook.openResults.push_back({w.undecidedGames[r / teams], std::string(nameOf(r % teams)), w.outcomesWith[r]});
+            outlook.openResults.push_back(
+                {w.undecidedGames[r / teams], std::string(nameOf(r % teams)), w.outcomesWith[r]});
         for (std::size_t p = 0; p < n; ++p) {
             PlayerOutlook& row = outlook.rows[p];
             // Shares compared as wins x outcomes, exactly: the best result first, the earliest on a tie.
