@@ -60,13 +60,13 @@ std::string knownTeam(const Teams& slot) { return slot.size() == 1 ? *slot.begin
 
 // How a pick stands, with the bracket's team sets worked out once for the whole page.
 PickMark markPickAmong(const StoredPool& pool, const std::vector<GameTeams>& teams, int player, int game) {
-    // Picks score on their first 12 characters, as the score calculation compares them.
-    std::string pick = firstCharacters(pool.playerTable(player, game), 12);
+    // A pick names a team as the score calculation compares them.
+    const std::string& pick = pool.playerTable(player, game);
     const std::string& winner = pool.gameTable(game, winnerColumn);
-    if (!winner.empty()) return !pick.empty() && pick == firstCharacters(winner, 12) ? PickMark::correct : PickMark::wrong;
+    if (!winner.empty()) return pickNamesWinner(pick, winner) ? PickMark::correct : PickMark::wrong;
     if (pick.empty() || game > gamesInBracket(pool)) return PickMark::eliminated;
     for (const std::string& team : teams[game].winners)
-        if (firstCharacters(team, 12) == pick) return PickMark::open;
+        if (pickNamesWinner(pick, team)) return PickMark::open;
     return PickMark::eliminated;
 }
 
