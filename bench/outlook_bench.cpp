@@ -1,11 +1,13 @@
 // Who can still win: every outcome of a pool with 128 players and no winners yet (2048 outcomes),
-// without and with the what-if figures.
+// without and with the what-if figures, by the whole-number walk in each of its builds and by the
+// exact walk it stands in for.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <random>
 #include <string>
 
+#include "outlook/integer_walk.h"
 #include "outlook/outlook.h"
 
 static std::unique_ptr<StoredPool> fullPoolWithoutWinners() {
@@ -43,3 +45,27 @@ static void BM_OutlookWithWhatIfOf128PlayersAnd2048Outcomes(benchmark::State& ru
     run.SetLabel("2048 outcomes x 128 players, what-if");
 }
 BENCHMARK(BM_OutlookWithWhatIfOf128PlayersAnd2048Outcomes)->Unit(benchmark::kMillisecond);
+
+// The exact walk over the totals as floats, side by side with the whole-number walk above.
+static void BM_ExactOutlookOf128PlayersAnd2048Outcomes(benchmark::State& run) {
+    auto pool = fullPoolWithoutWinners();
+    for (auto _ : run) benchmark::DoNotOptimize(calculateOutlookExactly(*pool));
+}
+BENCHMARK(BM_ExactOutlookOf128PlayersAnd2048Outcomes)->Unit(benchmark::kMillisecond);
+
+static void BM_ExactOutlookWithWhatIfOf128PlayersAnd2048Outcomes(benchmark::State& run) {
+    auto pool = fullPoolWithoutWinners();
+    for (auto _ : run) benchmark::DoNotOptimize(calculateOutlookExactly(*pool, true));
+}
+BENCHMARK(BM_ExactOutlookWithWhatIfOf128PlayersAnd2048Outcomes)->Unit(benchmark::kMillisecond);
+
+// The whole-number walk in the build the processor does not choose.
+static void BM_OutlookByKernel(benchmark::State& run) {
+    auto pool = fullPoolWithoutWinners();
+    const WalkKernel kernel = run.range(0) == 0 ? WalkKernel::baseline : WalkKernel::plain;
+    chooseWalkKernel(kernel);
+    for (auto _ : run) benchmark::DoNotOptimize(calculateOutlook(*pool));
+    chooseWalkKernel(WalkKernel::automatic);
+    run.SetLabel(kernel == WalkKernel::baseline ? "baseline x86-64" : "plain");
+}
+BENCHMARK(BM_OutlookByKernel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

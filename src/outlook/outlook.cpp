@@ -14,6 +14,7 @@
 #include "platform/tool_text.h"
 #include "model/number_text.h"
 #include "model/pool_rules.h"
+#include "outlook/integer_walk.h"
 #include "poolfile/pool_money.h"
 
 // --- Scores -------------------------------------------------------------------------------------
@@ -330,7 +331,57 @@ private:
 
 }  // namespace
 
+// The program's order, the money as the results stand, and a finished pool's winners: the same
+// whichever walk gave the figures over the outcomes.
+static void addStandingsAndMoney(const StoredPool& pool, const PoolMoney& money, const std::vector<int>& classes,
+                                 PoolOutlook& outlook) {
+    const int games = static_cast<int>(pool.gameCount);
+    const int players = outlook.players;
+    const std::size_t n = static_cast<std::size_t>(players);
+    std::vector<float> valuesNow(n);
+    for (const StandingsPlace& standing : standingsOrder(pool)) {
+        PlayerOutlook& row = outlook.rows[static_cast<std::size_t>(standing.player) - 1];
+        row.place = standing.place;
+        row.equalPoints = standing.equalPoints;
+        outlook.rankOrder.push_back(standing.player);
+    }
+    for (std::size_t p = 0; p < n; ++p)
+        valuesNow[p] = pool.playerTable(static_cast<int>(p) + 1, guessField).empty() ? 0.0f : std::max(0.0f, outlook.rows[p].points);
+    outlook.shares = money.shares;
+    outlook.paidMarks = money.paidMarks;
+    for (PlayerOutlook& row : outlook.rows) {
+        std::string name = cp437ToUtf8(pool.playerTable(row.player, nameField));
+        for (const std::string& marked : money.paidNames) row.paid = row.paid || sameMarkedName(marked, name);
+        if (!money.paidMarks) row.paid = false;
+        outlook.paidPlayers += row.paid;
+    }
+    if (money.paidMarks) outlook.pot = static_cast<float>(outlook.paidPlayers) * outlook.entryCost;
+    const std::vector<MoneyPlace> placesNow = moneyPlaces(valuesNow, classes);
+    for (std::size_t p = 0; p < n; ++p) {
+        PlayerOutlook& row = outlook.rows[p];
+        row.share = shareOfPot(placesNow[p], money.shares);
+        row.prize = outlook.pot * row.share / 100;
+    }
+    outlook.finished = games > 0;
+    for (int g = 1; g <= gamesInTables(pool); ++g) outlook.finished = outlook.finished && !pool.gameTable(g, winnerColumn).empty();
+    if (outlook.finished && players > 0) {
+        for (int slot : outlook.rankOrder)
+            if (placesNow[static_cast<std::size_t>(slot) - 1].ahead == 0) outlook.winners.push_back(slot);
+        const float top = valuesNow[static_cast<std::size_t>(outlook.rankOrder[0]) - 1];
+        int equalOnTop = 0;
+        for (float value : valuesNow) equalOnTop += value == top;
+        outlook.decidedByGuess = static_cast<int>(outlook.winners.size()) < equalOnTop;
+    }
+}
+
 PoolOutlook calculateOutlook(const StoredPool& pool, bool withWhatIf, const PoolMoney& money) {
+    PoolOutlook outlook;
+    if (!calculateOutlookInIntegers(pool, withWhatIf, money, outlook)) return calculateOutlookExactly(pool, withWhatIf, money);
+    addStandingsAndMoney(pool, money, guessClasses(pool, outlook.players), outlook);
+    return outlook;
+}
+
+PoolOutlook calculateOutlookExactly(const StoredPool& pool, bool withWhatIf, const PoolMoney& money) {
     PoolOutlook outlook;
     const int games = static_cast<int>(pool.gameCount);
     const int bracketEnd = gamesInBracket(pool);
@@ -454,41 +505,7 @@ PoolOutlook calculateOutlook(const StoredPool& pool, bool withWhatIf, const Pool
         row.points = total(decidedCorrect);
     }
 
-    // The program's order, the money as the results stand, and a finished pool's winners.
-    std::vector<float> valuesNow(n);
-    for (const StandingsPlace& standing : standingsOrder(pool)) {
-        PlayerOutlook& row = outlook.rows[static_cast<std::size_t>(standing.player) - 1];
-        row.place = standing.place;
-        row.equalPoints = standing.equalPoints;
-        outlook.rankOrder.push_back(standing.player);
-    }
-    for (std::size_t p = 0; p < n; ++p)
-        valuesNow[p] = walk.hasGuess[p] ? std::max(0.0f, outlook.rows[p].points) : 0.0f;
-    outlook.shares = money.shares;
-    outlook.paidMarks = money.paidMarks;
-    for (PlayerOutlook& row : outlook.rows) {
-        std::string name = cp437ToUtf8(pool.playerTable(row.player, nameField));
-        for (const std::string& marked : money.paidNames) row.paid = row.paid || sameMarkedName(marked, name);
-        if (!money.paidMarks) row.paid = false;
-        outlook.paidPlayers += row.paid;
-    }
-    if (money.paidMarks) outlook.pot = static_cast<float>(outlook.paidPlayers) * outlook.entryCost;
-    const std::vector<MoneyPlace> placesNow = moneyPlaces(valuesNow, classes);
-    for (std::size_t p = 0; p < n; ++p) {
-        PlayerOutlook& row = outlook.rows[p];
-        row.share = shareOfPot(placesNow[p], money.shares);
-        row.prize = outlook.pot * row.share / 100;
-    }
-    outlook.finished = games > 0;
-    for (int g = 1; g <= gamesInTables(pool); ++g) outlook.finished = outlook.finished && !pool.gameTable(g, winnerColumn).empty();
-    if (outlook.finished && players > 0) {
-        for (int slot : outlook.rankOrder)
-            if (placesNow[static_cast<std::size_t>(slot) - 1].ahead == 0) outlook.winners.push_back(slot);
-        const float top = valuesNow[static_cast<std::size_t>(outlook.rankOrder[0]) - 1];
-        int equalOnTop = 0;
-        for (float value : valuesNow) equalOnTop += value == top;
-        outlook.decidedByGuess = static_cast<int>(outlook.winners.size()) < equalOnTop;
-    }
+    addStandingsAndMoney(pool, money, classes, outlook);
 
     outlook.withWhatIf = withWhatIf;
     if (withWhatIf) {

@@ -99,6 +99,9 @@ int listedPlayers(const StoredPool& pool);
 // number: each game's point value added in game order, the total kept as text in between.
 float totalForCorrectGames(const StoredPool& pool, unsigned correctGames);
 PoolOutlook calculateOutlook(const StoredPool& pool, bool withWhatIf = false, const PoolMoney& money = {});
+// The same figures by the exact walk over the totals as floats, whatever the point values; what
+// calculateOutlook takes when the whole-number walk cannot be used.
+PoolOutlook calculateOutlookExactly(const StoredPool& pool, bool withWhatIf = false, const PoolMoney& money = {});
 
 struct StandingsPlace {
     int player = 0;   // slot number

@@ -58,18 +58,22 @@ std::vector<GameTeams> teamsByGame(const StoredPool& pool) {
 // The one team a slot can still hold, empty while the results leave it open.
 std::string knownTeam(const Teams& slot) { return slot.size() == 1 ? *slot.begin() : std::string(); }
 
+// How a pick stands, with the bracket's team sets worked out once for the whole page.
+PickMark markPickAmong(const StoredPool& pool, const std::vector<GameTeams>& teams, int player, int game) {
+    // A pick names a team as the score calculation compares them.
+    const std::string& pick = pool.playerTable(player, game);
+    const std::string& winner = pool.gameTable(game, winnerColumn);
+    if (!winner.empty()) return pickNamesWinner(pick, winner) ? PickMark::correct : PickMark::wrong;
+    if (pick.empty() || game > gamesInBracket(pool)) return PickMark::eliminated;
+    for (const std::string& team : teams[game].winners)
+        if (pickNamesWinner(pick, team)) return PickMark::open;
+    return PickMark::eliminated;
+}
+
 }  // namespace
 
 PickMark markPick(const StoredPool& pool, int player, int game) {
-    // Picks score on their first 12 characters, as the score calculation compares them.
-    std::string pick = firstCharacters(pool.playerTable(player, game), 12);
-    const std::string& winner = pool.gameTable(game, winnerColumn);
-    if (!winner.empty()) return !pick.empty() && pick == firstCharacters(winner, 12) ? PickMark::correct : PickMark::wrong;
-    if (pick.empty() || game > gamesInBracket(pool)) return PickMark::eliminated;
-    const std::vector<GameTeams> teams = teamsByGame(pool);
-    for (const std::string& team : teams[game].winners)
-        if (firstCharacters(team, 12) == pick) return PickMark::open;
-    return PickMark::eliminated;
+    return markPickAmong(pool, teamsByGame(pool), player, game);
 }
 
 // --- The page ---------------------------------------------------------------------------------
@@ -679,11 +683,12 @@ void drawPicks(std::string& out, const StoredPool& pool, const PoolOutlook& outl
         out += "<th scope=\"col\" class=\"game\">" + htmlText(pool.gameTable(g, nameColumn)) + "<span class=\"pts\">" +
                pointsText(numericValue(pool.gameTable(g, pointsColumn))) + "</span></th>";
     out += "<th class=\"n\" scope=\"col\">Guess</th><th class=\"n\" scope=\"col\">Points</th></tr></thead>\n<tbody>\n";
+    const std::vector<GameTeams> teams = teamsByGame(pool);
     for (int p : outlook.rankOrder) {
         out += "<tr id=\"picks-" + std::to_string(p) + "\"><th scope=\"row\" class=\"name\">" +
                htmlText(pool.playerTable(p, nameField)) + "</th>";
         for (int g = 1; g <= games; ++g) {
-            MarkLook look = lookOf(markPick(pool, p, g));
+            MarkLook look = lookOf(markPickAmong(pool, teams, p, g));
             const std::string& pick = pool.playerTable(p, g);
             out += "<td class=\"pick " + std::string(look.className) + "\" title=\"" + look.meaning + "\"><span class=\"sign\">" +
                    look.sign + "</span><span class=\"team\">" + (pick.empty() ? std::string("no pick") : htmlText(pick)) +

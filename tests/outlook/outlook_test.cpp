@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "harness/test_kit.h"
+#include "outlook/integer_walk.h"
 #include "outlook/outlook.h"
 #include "pool/pool.h"
 #include "report/report.h"
@@ -462,7 +463,7 @@ std::map<std::pair<int, std::string>, ResultCount> whatIfByBruteForce(const Prog
         std::vector<float> ranking = totalsFor(pool, players, winner);
         for (int p = 1; p <= players; ++p)
             if (pool.playerTable(p, guessField).empty()) ranking[p] = 0;
-        float top = *std::max_element(ranking.begin() + 1, ranking.end());
+        float top = players > 0 ? *std::max_element(ranking.begin() + 1, ranking.end()) : 0;
         for (int g = 1; g <= std::min(int(pool.gameCount), 11); ++g) {
             if (!pool.gameTable(g, winnerColumn).empty()) continue;
             ResultCount& count = counts[{g, winner[g]}];
@@ -541,6 +542,184 @@ TEST(Outlook, WhatIfOfAFirstRoundGameIsTheOutlookWithThatWinnerEntered) {
         ++checked;
     }
     EXPECT_EQ(checked, 8);
+}
+
+// --- The whole-number walk against the exact walk and the brute force -----------------------
+
+namespace {
+
+// Each way of working the outlook out: the exact walk, and the whole-number walk in each of its
+// builds (AVX2 falls back to the baseline on a processor without it).
+struct Way {
+    const char* name;
+    bool exact;
+    WalkKernel kernel;
+};
+const Way ways[] = {{"exact walk", true, WalkKernel::automatic},
+                    {"whole numbers, AVX2", false, WalkKernel::avx2},
+                    {"whole numbers, baseline", false, WalkKernel::baseline},
+                    {"whole numbers, plain", false, WalkKernel::plain}};
+
+PoolOutlook outlookBy(const Way& way, const ProgramState& pool, bool withWhatIf, const PoolMoney& money = {}) {
+    if (way.exact) return calculateOutlookExactly(pool, withWhatIf, money);
+    IntegerPoints points;
+    EXPECT_TRUE(integerPoints(pool, points)) << way.name << ": the pool's points should allow the whole-number walk";
+    chooseWalkKernel(way.kernel);
+    PoolOutlook outlook = calculateOutlook(pool, withWhatIf, money);
+    chooseWalkKernel(WalkKernel::automatic);
+    return outlook;
+}
+
+std::unique_ptr<ProgramState> withPoints(std::unique_ptr<ProgramState> pool, std::vector<const char*> points) {
+    for (int g = 1; g <= int(points.size()); ++g) pool->gameTable(g, pointsColumn) = points[g - 1];
+    return pool;
+}
+
+// The pools of the brute-force comparisons with point values the whole-number walk takes, and
+// the edges of its condition.
+NamedPools wholeNumberPools() {
+    const std::vector<const char*> halves = {"1", "2", "1", "1", "2.5", "3", ".5", "3", "7", ".5", "10"};
+    NamedPools pools;
+    pools.emplace_back("three players, halves", withPoints(threePlayersNoWinners(), halves));
+    pools.emplace_back("some games decided, tenths",
+                       withPoints(someGamesDecided(), {".1", ".2", ".3", "1.1", "2.5", ".7", "0.4", "3", "1.2", ".5", "2"}));
+    pools.emplace_back("a winner renamed since, quarters",
+                       withPoints(winnerRenamedSince(), {".25", "1", ".75", "1", "2.5", "3", "1.25", "3", "7", ".5", "10"}));
+    pools.emplace_back("names alike in 12 characters", namesAlikeInTwelveCharacters());
+    pools.emplace_back("13 games, halves", withPoints(moreGamesThanTheBracket(), halves));
+    pools.emplace_back("6 games, hundredths", withPoints(fewerGames(), {".01", "1.05", ".33", "1", "2.07", "0.5"}));
+    pools.emplace_back("12 random players",
+                       withPoints(randomPool(12, 7), {"1", "1", "1", "1", "2.5", "2", "2.5", "2", "3", "3", "5"}));
+    pools.emplace_back("90 players, three games decided",
+                       withPoints(manyPlayersSomeGamesDecided(), {"1", "1", "1", "1", "2.5", "2", "2.5", "2", "3", "3", "5"}));
+    pools.emplace_back("equal picks", withPoints(equalPicks(), halves));
+    // Totals spread far beyond a byte, and the greatest sum 16 bits hold.
+    pools.emplace_back("every set of games its own total", everySetItsOwnTotal(20, 3));
+    pools.emplace_back("totals at the 16-bit limit",
+                       withPoints(randomPool(30, 8), {"32768", "16384", "8192", "4096", "2048", "1024", "512", "256", "128",
+                                                      "64", "63"}));
+    pools.emplace_back("quarters at the 16-bit limit",
+                       withPoints(randomPool(30, 9), {"8191.75", "4096", "2048", "1024", "512", "256", "128", "64", "32",
+                                                      "16", "12"}));
+    // 8.1 and .1 make 8.200001 in the text form, and only that sum reaches 8.2: the walk counts
+    // in tenths and gives the stored total.
+    pools.emplace_back("tenths the text form rounds",
+                       withPoints(randomPool(20, 10), {"8.1", ".1", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+    pools.emplace_back("128 random players",
+                       withPoints(randomPool(128, 2024), {"1", "1", "1", "1", "2.5", "2", "2.5", "2", "3", "3", "5"}));
+    auto nobodyGuessed = withPoints(randomPool(10, 12), halves);
+    for (int p = 1; p <= 10; ++p) nobodyGuessed->playerTable(p, guessField) = "";
+    pools.emplace_back("nobody guessed", std::move(nobodyGuessed));
+    pools.emplace_back("no players", withPoints(eightTeamPool(), halves));
+    return pools;
+}
+
+}  // namespace
+
+TEST(Outlook, EveryWayAgreesWithTheBruteForce) {
+    for (auto& [name, pool] : wholeNumberPools()) {
+        PoolOutlook expected = bruteForce(*pool);
+        for (const Way& way : ways) expectSameOutlook(outlookBy(way, *pool, false), expected, name + ", " + way.name);
+    }
+}
+
+TEST(Outlook, EveryWayGivesTheSameBytes) {
+    for (auto& [name, pool] : wholeNumberPools()) {
+        SCOPED_TRACE(name);
+        // With and without the what-if figures, and with a payout once the answer is in.
+        PoolMoney money;
+        money.shares = {50, 30, 20};
+        struct Form { bool withWhatIf; const char* answer; PoolMoney money; };
+        for (auto& [withWhatIf, answer, paying] : std::vector<Form>{{false, "", {}}, {true, "", {}}, {false, "", money},
+                                                                  {true, "41", money}}) {
+            pool->poolText[resultSlot] = answer;
+            PoolOutlook exact = calculateOutlookExactly(*pool, withWhatIf, paying);
+            const std::string table = outlookTable(*pool, exact, true), csv = outlookCsv(*pool, exact, true),
+                              json = outlookJson(*pool, exact, true);
+            for (const Way& way : ways) {
+                SCOPED_TRACE(std::string(way.name) + (withWhatIf ? ", what-if" : "") + ", answer '" + answer + "', " +
+                             std::to_string(paying.shares.size()) + " paid places");
+                PoolOutlook outlook = outlookBy(way, *pool, withWhatIf, paying);
+                EXPECT_EQ(outlookTable(*pool, outlook, true), table);
+                EXPECT_EQ(outlookCsv(*pool, outlook, true), csv);
+                EXPECT_EQ(outlookJson(*pool, outlook, true), json);
+            }
+        }
+    }
+}
+
+TEST(Outlook, EveryWayCountsTheWhatIfWinsAsTheBruteForce) {
+    for (auto& [name, pool] : wholeNumberPools()) {
+        auto expected = whatIfByBruteForce(*pool);
+        for (const Way& way : ways) {
+            SCOPED_TRACE(name + ", " + way.name);
+            PoolOutlook outlook = outlookBy(way, *pool, true);
+            ASSERT_EQ(outlook.openResults.size(), expected.size());
+            auto next = expected.begin();
+            for (std::size_t i = 0; i < outlook.openResults.size(); ++i, ++next) {
+                const OpenResult& result = outlook.openResults[i];
+                ASSERT_EQ(std::make_pair(result.game, result.team), next->first);
+                EXPECT_EQ(result.outcomes, next->second.outcomes);
+                for (const PlayerOutlook& row : outlook.rows)
+                    EXPECT_EQ(row.winsIf[i], next->second.wins[std::size_t(row.player)])
+                        << "game " << result.game << " won by '" << result.team << "', player " << row.player;
+            }
+        }
+    }
+}
+
+TEST(Outlook, WholeNumbersOnlyWherePointsAndTheirTotalsAllowThem) {
+    struct Case { const char* pool; std::vector<const char*> points; int scale; };
+    for (auto& [name, points, scale] : std::vector<Case>{
+             {"whole numbers", {"1", "2", "3"}, 1},
+             {"2.5", {"2.5", "1", "3"}, 2},
+             {"quarters", {".25", "1.75", "3"}, 4},
+             {"fifths", {".2", "1.4", "3"}, 5},
+             {"tenths", {".1", "2.5", "3"}, 10},
+             {"hundredths", {".01", "2.5", "3"}, 100},
+             {"1/3", {".3333333", "1", "1"}, 0},
+             {"a thousandth", {".001", "1", "1"}, 0},
+             {"a negative value", {"-1", "1", "1"}, 0},
+             {"65535 in all", {"65000", "500", "35"}, 1},
+             {"65536 in all", {"65000", "500", "36"}, 0},
+             {"65535 quarters in all", {"16000", "383.5", ".25"}, 4},
+             {"65536 quarters in all", {"16000", "383.75", ".25"}, 0},
+             // Each sum of units must give one total: 8.1 + .1 gives 8.200001, the game of 8.2 8.2.
+             {"tenths the text form rounds two ways", {"8.1", ".1", "8.2"}, 0},
+         }) {
+        auto pool = eightTeamPool();
+        pool->gameCount = float(points.size());
+        for (int g = 1; g <= int(points.size()); ++g) pool->gameTable(g, pointsColumn) = points[g - 1];
+        IntegerPoints integer;
+        EXPECT_EQ(integerPoints(*pool, integer) ? integer.scale : 0, scale) << name;
+        if (scale == 0) continue;
+        // Every total the score calculation can store, as the walk gives it.
+        for (unsigned correct = 0; correct < 8; ++correct) {
+            int units = 0;
+            for (int g = 1; g <= 3; ++g)
+                if (correct & (1u << (g - 1))) units += integer.units[g];
+            EXPECT_EQ(integer.total(units), totalForCorrectGames(*pool, correct)) << name << ", games " << correct;
+        }
+    }
+    // A pool the condition turns away is worked out by the exact walk alone.
+    auto pool = randomPool(12, 7);
+    PoolOutlook untouched;
+    EXPECT_FALSE(calculateOutlookInIntegers(*pool, false, {}, untouched));
+    EXPECT_TRUE(untouched.rows.empty());
+    EXPECT_EQ(outlookCsv(*pool, calculateOutlook(*pool, true), true),
+              outlookCsv(*pool, calculateOutlookExactly(*pool, true), true));
+}
+
+TEST(Outlook, TheAutomaticKernelIsOneTheProcessorRuns) {
+    WalkKernel kernel = walkKernelInUse();
+#if defined(__x86_64__)
+    EXPECT_EQ(kernel, __builtin_cpu_supports("avx2") ? WalkKernel::avx2 : WalkKernel::baseline);
+#else
+    EXPECT_EQ(kernel, WalkKernel::plain);
+#endif
+    chooseWalkKernel(WalkKernel::plain);
+    EXPECT_EQ(walkKernelInUse(), WalkKernel::plain);
+    chooseWalkKernel(WalkKernel::automatic);
 }
 
 TEST(Outlook, NeedsIsTheResultThatMostRaisesTheShareOfWinningOutcomes) {
@@ -686,4 +865,20 @@ TEST(Outlook, WithoutAPayoutNobodyIsCountedInTheMoney) {
         EXPECT_EQ(row.inTheMoney, 0);
         EXPECT_EQ(row.share, 0);
     }
+}
+
+TEST(Outlook, EveryWayCountsInTheMoneyAsTheBruteForce) {
+    for (auto& [name, pool] : wholeNumberPools())
+        for (const char* answer : {"", "41"})
+            for (const std::vector<float>& shares : {std::vector<float>{100}, std::vector<float>{40, 20, 10, 10, 10, 10}}) {
+                pool->poolText[resultSlot] = answer;
+                PoolMoney money;
+                money.shares = shares;
+                std::vector<int> expected = inTheMoneyByBruteForce(*pool, int(shares.size()));
+                for (const Way& way : ways)
+                    for (const PlayerOutlook& row : outlookBy(way, *pool, false, money).rows)
+                        EXPECT_EQ(row.inTheMoney, expected[std::size_t(row.player)])
+                            << name << ", " << way.name << ", answer '" << answer << "', " << shares.size()
+                            << " paid places, player " << row.player;
+            }
 }
