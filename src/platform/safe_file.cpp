@@ -250,7 +250,8 @@ ReplaceFault replaceFileSafely(const std::string& name, const std::string& bytes
     if (::close(handle) != 0) return fail(errno, false);
     if (options.expected) {
         FileIdentity now = fileIdentity(target);
-        if (now.present && now != *options.expected) {
+        bool counts = now.present && !(now.regular && now.size < options.absentBelow);
+        if (counts && now != *options.expected) {
             ReplaceFault refused = fail(ESTALE, false);
             refused.changedElsewhere = true;
             return refused;

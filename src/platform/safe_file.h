@@ -36,6 +36,9 @@ struct ReplaceOptions {
     // A file standing under the name just before the rename must still be this one (absent:
     // not checked). A file gone since is written afresh.
     const FileIdentity* expected = nullptr;
+    // Where a plain file shorter than this counts as no file, one standing there holds nothing
+    // that check protects: it is replaced as a file gone would be.
+    std::int64_t absentBelow = 0;
     // Keeps the file being replaced as NAME.BAK beside it, a hard link where the file system has
     // them, else a copy; an empty file is not kept. A backup that cannot be made does not stop
     // the replace.

@@ -47,11 +47,12 @@ void fileSize(const std::string& name) {
 
 void loadPool() {
     // Another terminal may have saved the pool since: only the file as it was read or written
-    // is the pool in memory. A file gone, or a folder in its place, leaves the pool in memory the
-    // only copy there is, and the next save brings the file back.
+    // is the pool in memory. A file gone, a folder in its place, or a file too short to be a pool
+    // (as M's size test leaves where the file was deleted) leaves the pool in memory the only copy
+    // there is, and the next save brings the file back.
     if (loadedPoolName == poolName) {
         FileIdentity now = fileIdentity(poolName);
-        if (!now.regular || now == state.loadedFileIdentity) {
+        if (!now.regular || static_cast<float>(now.size) < shortestPoolFile || now == state.loadedFileIdentity) {
             poolFileSize = loadedFileSize;
             return;
         }

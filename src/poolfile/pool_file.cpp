@@ -160,6 +160,7 @@ FileIdentity readPoolFileReadOnly(const std::string& path, StoredPool& into) {
 ReplaceFault writePoolFile(const std::string& name, const std::string& bytes, const FileIdentity* asRead) {
     ReplaceOptions options;
     options.expected = asRead;
+    options.absentBelow = static_cast<std::int64_t>(shortestPoolFile);
     options.keepBackup = true;
     options.ownLinksOnly = true;
     return replaceFileSafely(name, bytes, options);

@@ -261,6 +261,9 @@ TEST(SharedPool, ThePoolInMemoryOutlivesItsFile) {
              std::filesystem::remove(s.folder() / "CUP");
              std::filesystem::create_directory(s.folder() / "CUP");
          }},
+        // What M's size test leaves where the file was deleted, or a file cut short.
+        {"an empty file in its place", [](const Session& s) { std::filesystem::resize_file(s.folder() / "CUP", 0); }},
+        {"99 bytes left of it", [](const Session& s) { std::filesystem::resize_file(s.folder() / "CUP", 99); }},
     };
     struct Command {
         std::vector<std::string> keys;
@@ -295,7 +298,7 @@ TEST(SharedPool, ThePoolInMemoryOutlivesItsFile) {
         ASSERT_TRUE(s.atMainMenu()) << s.dump();
         way.make(s);
         s.key('C').enter().line("y").enter().line("BEN").enter();
-        if (std::string(way.name) == "the file deleted") {
+        if (std::string(way.name) != "a folder in its place") {
             ASSERT_TRUE(s.atMainMenu()) << way.name << "\n" << s.dump();
             auto pool = storedPool(s, "CUP");
             ASSERT_TRUE(pool) << way.name;
@@ -310,6 +313,23 @@ TEST(SharedPool, ThePoolInMemoryOutlivesItsFile) {
             EXPECT_EQ(state.playerTable(2, nameField), "BEN");
         }
     }
+
+    // M finds the file gone by its own size test, which leaves an empty file behind; the pool in
+    // memory is still there for the next command, and its save brings the file back.
+    Session s({{"CUP", poolFileOf(withAnn)}});
+    s.key('D').line("cup").line("n").enter();
+    ASSERT_TRUE(s.atMainMenu()) << s.dump();
+    std::filesystem::remove(s.folder() / "CUP");
+    s.key('M').enter();
+    EXPECT_TRUE(s.shows(9, 13, "WRONG TYPE OF POOL!  try again! ? ")) << s.dump();
+    EXPECT_EQ(s.file("CUP"), "");
+    s.enter();
+    s.key('C').line("cup").line("y").enter().line("BEN").enter();
+    ASSERT_TRUE(s.atMainMenu()) << s.dump();
+    auto pool = storedPool(s, "CUP");
+    ASSERT_TRUE(pool);
+    EXPECT_EQ(pool->playerTable(1, nameField), "ANN");
+    EXPECT_EQ(pool->playerTable(2, nameField), "BEN");
 }
 
 TEST(SharedPool, ThePrintMenusReReadIsTheSelectionsOwnLoad) {
