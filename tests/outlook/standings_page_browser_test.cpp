@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "harness/session.h"
+#include "harness/test_kit.h"
 #include "outlook/league_pool.h"
 #include "outlook/office_pool.h"
 
@@ -36,16 +37,12 @@ std::pair<int, int> pngSize(const std::string& png);
 class StandingsPageInBrowser : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        folder = fs::temp_directory_path() / ("standings-page-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = scratch.path;
         fs::create_directories(STANDINGS_PAGE_FOLDER);
         std::ofstream(folder / "CUP", std::ios::binary) << poolFileOf(fillOfficePool);
         ASSERT_EQ(run("'" OUTLOOK_BINARY "' --html CUP > CUP.html"), 0);
         page = folder / "CUP.html";
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     int run(const std::string& command) const {
         int status = std::system(("cd " + shellWord(folder) + " && " + command).c_str());
@@ -102,6 +99,7 @@ protected:
         fs::copy_file(file, fs::path(STANDINGS_PAGE_FOLDER) / name, fs::copy_options::overwrite_existing);
     }
 
+    ScratchFolder scratch;
     fs::path folder, page;
     mutable int runs = 0;
 };

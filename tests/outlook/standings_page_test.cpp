@@ -13,8 +13,8 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "harness/test_kit.h"
 #include "harness/session.h"
+#include "harness/test_kit.h"
 #include "outlook/league_pool.h"
 #include "outlook/office_pool.h"
 #include "outlook/outlook.h"
@@ -268,8 +268,8 @@ TEST(StandingsPageHeading, PoolsOfOtherSizesGiveAWholePage) {
 }
 
 TEST(StandingsPageTool, WritesThePageNamedByTheFileAndRefusesASecondFormat) {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("standings-page-tool-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
+    ScratchFolder scratch;
+    const std::filesystem::path folder = scratch.path;
     std::filesystem::create_directories(folder / "pools");
     std::ofstream(folder / "pools" / "CUP", std::ios::binary) << poolFileOf(fillOfficePool);
     auto run = [&](const std::string& arguments, std::string& out) {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "harness/test_kit.h"
 #include "platform/screen.h"
 
 namespace fs = std::filesystem;
@@ -30,8 +31,8 @@ void touch(const fs::path& path) { std::ofstream(path) << "half a pool"; }
 }  // namespace
 
 TEST(SafeFile, ASaveRemovesTheTemporaryFilesOfRunsThatAreGone) {
-    fs::path folder = fs::temp_directory_path() / ("quintaro-safe-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
+    ScratchFolder scratch;
+    const fs::path folder = scratch.path;
     fs::create_directories(folder / "other");
     long gone = goneProcess();
     std::string goneText = std::to_string(gone);
@@ -76,7 +77,6 @@ TEST(SafeFile, ASaveRemovesTheTemporaryFilesOfRunsThatAreGone) {
     int files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++files;
     EXPECT_EQ(files, static_cast<int>(kept.size()) + 3);
-    fs::remove_all(folder);
 }
 
 namespace {
@@ -94,9 +94,8 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 }  // namespace
 
 TEST(SafeFile, TheBackupNeverStopsAReplaceAndAStaleFileIsNeverReplaced) {
-    fs::path folder = fs::temp_directory_path() / ("quintaro-backup-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    ScratchFolder scratch;
+    const fs::path folder = scratch.path;
     const std::string pool = (folder / "POOL").string();
     std::ofstream(folder / "POOL", std::ios::binary) << "first";
     ReplaceOptions backup;
@@ -135,14 +134,14 @@ TEST(SafeFile, TheBackupNeverStopsAReplaceAndAStaleFileIsNeverReplaced) {
     EXPECT_EQ(replaceFileSafely(pool, "sixth", checked).error, 0);
     EXPECT_EQ(contents(folder / "POOL"), "sixth");
     EXPECT_EQ(contents(folder / "POOL.BAK"), "another program's");
-    fs::remove_all(folder);
 }
 
 TEST(SafeFile, TheTerminalShowsTheScreenBeforeTheDiskCanKeepTheProgramWaiting) {
     static std::string shownWhileSaving;
     static bool fileThereYet = true;
     static fs::path file;
-    file = fs::temp_directory_path() / ("quintaro-shown-" + std::to_string(::getpid()));
+    ScratchFolder scratch;
+    file = scratch.path / "POOL";
     screen = TextScreen{};
     moveTo(24, 28);
     writeText("WRITING POOL DATA TO DISK!");
@@ -154,14 +153,12 @@ TEST(SafeFile, TheTerminalShowsTheScreenBeforeTheDiskCanKeepTheProgramWaiting) {
     installScreenMirror(nullptr);
     EXPECT_EQ(shownWhileSaving, "WRITING POOL DATA TO DISK!");
     EXPECT_FALSE(fileThereYet);
-    fs::remove(file);
     screen = TextScreen{};
 }
 
 TEST(SafeFile, TheBackupIsAlwaysAFileOfItsOwnAndNeverAnEmptyOne) {
-    fs::path folder = fs::temp_directory_path() / ("quintaro-bak-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    ScratchFolder scratch;
+    const fs::path folder = scratch.path;
     const std::string pool = (folder / "POOL").string();
     ReplaceOptions backup;
     backup.keepBackup = true;
@@ -190,13 +187,11 @@ TEST(SafeFile, TheBackupIsAlwaysAFileOfItsOwnAndNeverAnEmptyOne) {
     EXPECT_EQ(third.error, 0);
     EXPECT_EQ(third.backupError, EISDIR);
     EXPECT_EQ(contents(folder / "POOL"), "third");
-    fs::remove_all(folder);
 }
 
 TEST(SafeFile, AFileGoneSinceItWasReadIsWrittenAfreshAndAFileSizeLimitIsARefusedWrite) {
-    fs::path folder = fs::temp_directory_path() / ("quintaro-gone-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    ScratchFolder scratch;
+    const fs::path folder = scratch.path;
     const std::string pool = (folder / "POOL").string();
     std::ofstream(folder / "POOL", std::ios::binary) << "as read";
     FileIdentity asRead = fileIdentity(pool);
@@ -225,5 +220,24 @@ TEST(SafeFile, AFileGoneSinceItWasReadIsWrittenAfreshAndAFileSizeLimitIsARefused
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "the write was not refused with EFBIG";
     EXPECT_EQ(contents(folder / "POOL"), "written back");
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"POOL"}));
-    fs::remove_all(folder);
+
+    // Another file in its place is a change, unless it is shorter than what the caller counts as a
+    // file at all.
+    struct Case {
+        std::size_t standing;
+        std::int64_t absentBelow;
+        bool replaced;
+    };
+    for (Case c :
+         {Case{0, 0, false}, Case{5, 0, false}, Case{0, 100, true}, Case{99, 100, true}, Case{100, 100, false}}) {
+        fs::remove(folder / "POOL");
+        std::ofstream(folder / "POOL", std::ios::binary) << std::string(c.standing, 'x');
+        checked.absentBelow = c.absentBelow;
+        ReplaceFault fault = replaceFileSafely(pool, "the pool", checked);
+        std::string what = std::to_string(c.standing) + " bytes, absent below " + std::to_string(c.absentBelow);
+        EXPECT_EQ(fault.error == 0, c.replaced) << what;
+        EXPECT_EQ(fault.changedElsewhere, !c.replaced) << what;
+        EXPECT_EQ(contents(folder / "POOL"), c.replaced ? "the pool" : std::string(c.standing, 'x')) << what;
+        EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"POOL"})) << what;
+    }
 }

@@ -12,13 +12,12 @@
 
 namespace {
 struct LookupFolder : ::testing::Test {
+    ScratchFolder scratch;
     std::filesystem::path folder;
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / std::string("lookup-").append(std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
+        folder = scratch.path;
         std::filesystem::create_directories(folder / "sub");
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
     void write(const std::string& name, const std::string& bytes) const {
         std::ofstream(folder / name, std::ios::binary) << bytes;
     }

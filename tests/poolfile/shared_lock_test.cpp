@@ -65,21 +65,17 @@ void reap(pid_t child) {
 }
 
 struct OfficeFolder : ::testing::Test {
+    ScratchFolder scratch;
     fs::path folder;
     void SetUp() override {
         if (::geteuid() != 0) GTEST_SKIP() << "two accounts need the superuser to become them";
-        folder = fs::temp_directory_path() / ("office-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = scratch.path;
         ASSERT_EQ(::chown(folder.c_str(), 0, office), 0);
         ASSERT_EQ(::chmod(folder.c_str(), 02775), 0);
         StoredPool pool = poolFrom("teams A B C D E F G H\nplayer Ann: A C - - - - - - - - - guess 40\n");
         std::ofstream(folder / "CUP", std::ios::binary) << poolFileBytes(pool);
         ASSERT_EQ(::chown((folder / "CUP").c_str(), 0, office), 0);
         ASSERT_EQ(::chmod((folder / "CUP").c_str(), 0664), 0);
-    }
-    void TearDown() override {
-        if (!folder.empty()) fs::remove_all(folder);
     }
 };
 }   // namespace
