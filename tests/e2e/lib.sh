@@ -185,6 +185,11 @@ e2e_terminal_type() {
 
 e2e_new_server() {
     local workdir=$1 command=$2
+    # A script that sets an EXIT trap of its own takes this file's away, and with it the end of
+    # every server it starts: refused before one is started.
+    trap -p EXIT >"$E2E_ROOT/exit-trap"
+    grep -q "e2e_cleanup" "$E2E_ROOT/exit-trap" ||
+        e2e_fail "the EXIT trap is lib.sh's; watch a process with e2e_watch instead of a trap"
     command -v tmux >/dev/null || e2e_fail "tmux is not installed"
     [ -d "$workdir" ] || e2e_fail "no folder $workdir"
     cat >"$E2E_ROOT/tmux.conf" <<EOF

@@ -25,7 +25,7 @@ link=$(sed -n 2p "$work/links.csv" | tr -d '\r' | sed 's|.*http://pool.test||')
 
 (cd "$work" && exec "$entry" serve CUP --listen 127.0.0.1:0 >served 2>server.log) &
 server=$!
-trap 'kill "$server" 2>/dev/null || true' EXIT
+e2e_watch "$server"
 for _ in $(seq 1 100); do
     grep -q '^listening on' "$work/served" 2>/dev/null && break
     sleep 0.05
@@ -45,7 +45,6 @@ PY
 [ "$status" = 303 ] || e2e_fail "the save was answered with $status"
 kill "$server"
 wait "$server" || true
-trap - EXIT
 (cd "$work" && "$entry" apply CUP >applied) || e2e_fail "apply failed: $(cat "$work/applied")"
 
 e2e_start "$program" "$work"
