@@ -68,22 +68,6 @@ Page document(const std::string& title, const std::string& body) {
     return page;
 }
 
-// A UTF-8 text escaped for a page: as the standings page escapes, once in code page 437 terms.
-std::string escapedUtf8(const std::string& utf8) {
-    std::string out;
-    for (char c : utf8) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string pointsText(const StoredPool& pool, int game) {
     float points = numericValue(pool.gameTable(game, pointsColumn));
     return plainDecimal(points) + (points == 1 ? " pt" : " pts");
@@ -97,7 +81,7 @@ std::string gameName(const StoredPool& pool, int game) {
 std::string headHtml(const PageHead& head) {
     std::string top = head.topLine.empty() ? head.poolName : head.topLine;
     return "<header>\n<p class=\"topline\">" + htmlText(top) + "</p>\n<h1>" + htmlText(head.poolName) +
-           ": your picks</h1>\n<p class=\"who\">For <strong>" + escapedUtf8(head.playerName) +
+           ": your picks</h1>\n<p class=\"who\">For <strong>" + htmlEscaped(head.playerName) +
            "</strong></p>\n<p class=\"deadline\">Entries close " + deadlineInWords(head.deadline) +
            ".</p>\n</header>\n";
 }
@@ -107,7 +91,7 @@ std::string titleOf(const PageHead& head, const std::string& what) {
 }
 
 std::string hidden(const std::string& name, const std::string& utf8Value) {
-    return "<input type=\"hidden\" name=\"" + name + "\" value=\"" + escapedUtf8(utf8Value) + "\">\n";
+    return "<input type=\"hidden\" name=\"" + name + "\" value=\"" + htmlEscaped(utf8Value) + "\">\n";
 }
 
 // The entry as hidden fields, but for the games (and the guess) the form asks itself.
@@ -212,7 +196,7 @@ std::string picksTable(const StoredPool& pool, const std::vector<GameChoice>& ch
                (choice.pick.empty() ? std::string("no pick") : htmlText(choice.pick)) + "</td></tr>\n";
     const std::string& question = pool.poolText[questionSlot];
     out += "<tr><th scope=\"row\">" + (question.empty() ? std::string("Tie-breaker") : htmlText(question)) +
-           "</th><td>" + (guess.empty() ? std::string("no guess") : escapedUtf8(guess)) + "</td></tr>\n";
+           "</th><td>" + (guess.empty() ? std::string("no guess") : htmlEscaped(guess)) + "</td></tr>\n";
     return out + "</tbody>\n</table>\n</div>\n";
 }
 
@@ -223,7 +207,7 @@ std::string changeButton(const std::vector<GameChoice>& choices, const EntryPick
 }
 
 std::string notice(const std::string& text) {
-    return text.empty() ? std::string() : "<p class=\"notice\" role=\"alert\">" + escapedUtf8(text) + "</p>\n";
+    return text.empty() ? std::string() : "<p class=\"notice\" role=\"alert\">" + htmlEscaped(text) + "</p>\n";
 }
 
 const char* const stepNames[] = {"", "the first round", "the second round", "the last games"};
@@ -263,7 +247,7 @@ Page stepPage(const StoredPool& pool, const PageHead& head, const EntryPicks& en
                 (question.empty() ? std::string("Your guess") : htmlText(question)) +
                 "</label>\n<input class=\"guess\" type=\"number\" id=\"guess\" name=\"guess\" min=\"1\" step=\"any\" "
                 "required value=\"" +
-                escapedUtf8(entry.guess) + "\">\n</fieldset>\n";
+                htmlEscaped(entry.guess) + "\">\n</fieldset>\n";
     }
     body += "<div class=\"buttons\">\n<button type=\"submit\">" + std::string(last ? "Review" : "Next") + "</button>\n";
     if (step > 1)
@@ -341,7 +325,7 @@ Page closedPage(const StoredPool& pool, const PageHead& head, const EntryPicks* 
 }
 
 Page messagePage(const std::string& title, const std::string& text) {
-    return document(escapedUtf8(title), "<h1>" + escapedUtf8(title) + "</h1>\n<p>" + escapedUtf8(text) + "</p>\n");
+    return document(htmlEscaped(title), "<h1>" + htmlEscaped(title) + "</h1>\n<p>" + htmlEscaped(text) + "</p>\n");
 }
 
 Page standingsPage(const StoredPool& pool, const std::string& poolName) {

@@ -461,9 +461,6 @@ bool calculateOutlookInIntegers(const StoredPool& pool, bool withWhatIf, const P
 
     outlook = PoolOutlook{};
     outlook.players = players;
-    const std::string& cost = pool.cost();
-    outlook.entryCost = cost.empty() ? 2 : numericValue(cost);
-    outlook.pot = static_cast<float>(players) * outlook.entryCost;
     outlook.outcomes = 1 << undecided;
     outlook.rows.resize(n);
     for (std::size_t p = 0; p < n; ++p) {
@@ -479,33 +476,10 @@ bool calculateOutlookInIntegers(const StoredPool& pool, bool withWhatIf, const P
     }
 
     outlook.withWhatIf = withWhatIf;
-    if (withWhatIf) {
-        // The results that happen in some outcome, by game, then by team name.
-        std::vector<std::size_t> results;
-        for (std::size_t r = 0; r < w.outcomesWith.size(); ++r)
-            if (w.outcomesWith[r] > 0) results.push_back(r);
-        auto nameOf = [&](std::size_t t) { return t == 0 ? std::string_view() : std::string_view(*teamName[t]); };
-        std::stable_sort(results.begin(), results.end(), [&](std::size_t x, std::size_t y) {
-            if (x / teams != y / teams) return x / teams < y / teams;
-            return nameOf(x % teams) < nameOf(y % teams);
-        });
-        for (std::size_t r : results)
-            outlook.openResults.push_back(
-                {w.undecidedGames[r / teams], std::string(nameOf(r % teams)), w.outcomesWith[r]});
-        for (std::size_t p = 0; p < n; ++p) {
-            PlayerOutlook& row = outlook.rows[p];
-            // Shares compared as wins x outcomes, exactly: the best result first, the earliest on a tie.
-            std::int64_t bestWins = row.winsAlone + row.winsShared, bestOutcomes = outlook.outcomes;
-            for (std::size_t i = 0; i < results.size(); ++i) {
-                int wins = w.winsWith[results[i]].lane[p];
-                row.winsIf.push_back(wins);
-                std::int64_t outcomes = outlook.openResults[i].outcomes;
-                if (wins * bestOutcomes > bestWins * outcomes) {
-                    bestWins = wins, bestOutcomes = outcomes;
-                    row.needs = static_cast<int>(i);
-                }
-            }
-        }
-    }
+    if (withWhatIf)
+        addWhatIfFigures(
+            outlook, w.undecidedGames, teams,
+            [&](std::size_t t) { return t == 0 ? std::string_view() : std::string_view(*teamName[t]); }, w.outcomesWith,
+            [&](std::size_t p, std::size_t r) { return static_cast<int>(w.winsWith[r].lane[p]); });
     return true;
 }

@@ -347,6 +347,9 @@ static void addStandingsAndMoney(const StoredPool& pool, const PoolMoney& money,
     }
     for (std::size_t p = 0; p < n; ++p)
         valuesNow[p] = pool.playerTable(static_cast<int>(p) + 1, guessField).empty() ? 0.0f : std::max(0.0f, outlook.rows[p].points);
+    const std::string& cost = pool.cost();
+    outlook.entryCost = cost.empty() ? 2 : numericValue(cost);
+    outlook.pot = static_cast<float>(players) * outlook.entryCost;
     outlook.shares = money.shares;
     outlook.paidMarks = money.paidMarks;
     for (PlayerOutlook& row : outlook.rows) {
@@ -388,9 +391,6 @@ PoolOutlook calculateOutlookExactly(const StoredPool& pool, bool withWhatIf, con
     const int players = listedPlayers(pool);
     const std::size_t n = static_cast<std::size_t>(players);
     outlook.players = players;
-    const std::string& cost = pool.cost();
-    outlook.entryCost = cost.empty() ? 2 : numericValue(cost);
-    outlook.pot = static_cast<float>(players) * outlook.entryCost;
 
     OutcomeWalk walk;
     walk.players = players;
@@ -508,34 +508,42 @@ PoolOutlook calculateOutlookExactly(const StoredPool& pool, bool withWhatIf, con
     addStandingsAndMoney(pool, money, classes, outlook);
 
     outlook.withWhatIf = withWhatIf;
-    if (withWhatIf) {
-        // The results that happen in some outcome, by game, then by team name.
-        std::vector<std::size_t> results;
-        for (std::size_t r = 0; r < walk.outcomesWith.size(); ++r)
-            if (walk.outcomesWith[r] > 0) results.push_back(r);
-        std::stable_sort(results.begin(), results.end(), [&](std::size_t x, std::size_t y) {
-            if (x / teams != y / teams) return x / teams < y / teams;
-            return teamName[x % teams] < teamName[y % teams];
-        });
-        for (std::size_t r : results)
-            outlook.openResults.push_back({walk.undecidedGames[r / teams], teamName[r % teams], walk.outcomesWith[r]});
-        for (std::size_t p = 0; p < n; ++p) {
-            PlayerOutlook& row = outlook.rows[p];
-            const int* winsWith = walk.winsWith.data() + p * walk.outcomesWith.size();
-            // Shares compared as wins x outcomes, exactly: the best result first, the earliest on a tie.
-            std::int64_t bestWins = row.winsAlone + row.winsShared, bestOutcomes = outlook.outcomes;
-            for (std::size_t i = 0; i < results.size(); ++i) {
-                int wins = winsWith[results[i]];
-                row.winsIf.push_back(wins);
-                std::int64_t outcomes = outlook.openResults[i].outcomes;
-                if (wins * bestOutcomes > bestWins * outcomes) {
-                    bestWins = wins, bestOutcomes = outcomes;
-                    row.needs = static_cast<int>(i);
-                }
+    if (withWhatIf)
+        addWhatIfFigures(
+            outlook, walk.undecidedGames, teams, [&](std::size_t t) { return std::string_view(teamName[t]); },
+            walk.outcomesWith,
+            [&](std::size_t p, std::size_t r) { return walk.winsWith[p * walk.outcomesWith.size() + r]; });
+    return outlook;
+}
+
+void addWhatIfFigures(PoolOutlook& outlook, const std::vector<int>& undecidedGames, std::size_t teams,
+                      const std::function<std::string_view(std::size_t team)>& teamName,
+                      const std::vector<int>& outcomesWith,
+                      const std::function<int(std::size_t player, std::size_t result)>& winsWith) {
+    // The results that happen in some outcome, by game, then by team name.
+    std::vector<std::size_t> results;
+    for (std::size_t r = 0; r < outcomesWith.size(); ++r)
+        if (outcomesWith[r] > 0) results.push_back(r);
+    std::stable_sort(results.begin(), results.end(), [&](std::size_t x, std::size_t y) {
+        if (x / teams != y / teams) return x / teams < y / teams;
+        return teamName(x % teams) < teamName(y % teams);
+    });
+    for (std::size_t r : results)
+        outlook.openResults.push_back({undecidedGames[r / teams], std::string(teamName(r % teams)), outcomesWith[r]});
+    for (std::size_t p = 0; p < outlook.rows.size(); ++p) {
+        PlayerOutlook& row = outlook.rows[p];
+        // Shares compared as wins x outcomes, exactly: the best result first, the earliest on a tie.
+        std::int64_t bestWins = row.winsAlone + row.winsShared, bestOutcomes = outlook.outcomes;
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            int wins = winsWith(p, results[i]);
+            row.winsIf.push_back(wins);
+            std::int64_t outcomes = outlook.openResults[i].outcomes;
+            if (wins * bestOutcomes > bestWins * outcomes) {
+                bestWins = wins, bestOutcomes = outcomes;
+                row.needs = static_cast<int>(i);
             }
         }
     }
-    return outlook;
 }
 
 // --- The program's order and the money ----------------------------------------------------------

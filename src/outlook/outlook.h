@@ -5,8 +5,11 @@
 // The pool file is only ever read: nothing here writes, creates or touches it.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "poolfile/pool_file.h"
@@ -102,6 +105,12 @@ PoolOutlook calculateOutlook(const StoredPool& pool, bool withWhatIf = false, co
 // The same figures by the exact walk over the totals as floats, whatever the point values; what
 // calculateOutlook takes when the whole-number walk cannot be used.
 PoolOutlook calculateOutlookExactly(const StoredPool& pool, bool withWhatIf = false, const PoolMoney& money = {});
+// What either walk leaves for the what-if figures, by result r = i * teams + t (the i-th undecided
+// game won by team number t): the outcomes with it, and each player's wins among them.
+void addWhatIfFigures(PoolOutlook& outlook, const std::vector<int>& undecidedGames, std::size_t teams,
+                      const std::function<std::string_view(std::size_t team)>& teamName,
+                      const std::vector<int>& outcomesWith,
+                      const std::function<int(std::size_t player, std::size_t result)>& winsWith);
 
 struct StandingsPlace {
     int player = 0;   // slot number

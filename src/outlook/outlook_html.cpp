@@ -78,9 +78,9 @@ PickMark markPick(const StoredPool& pool, int player, int game) {
 
 // --- The page ---------------------------------------------------------------------------------
 
-std::string htmlText(std::string_view cp437) {
+std::string htmlEscaped(std::string_view utf8) {
     std::string out;
-    for (char c : cp437ToUtf8(cp437)) {
+    for (char c : utf8) {
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
@@ -92,6 +92,8 @@ std::string htmlText(std::string_view cp437) {
     }
     return out;
 }
+
+std::string htmlText(std::string_view cp437) { return htmlEscaped(cp437ToUtf8(cp437)); }
 
 namespace {
 

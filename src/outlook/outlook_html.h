@@ -11,7 +11,9 @@
 
 #include "outlook/outlook.h"
 
-// A code page 437 text as UTF-8 with &, <, >, " and ' written as character references.
+// A UTF-8 text with &, <, >, " and ' written as character references.
+std::string htmlEscaped(std::string_view utf8);
+// A code page 437 text as UTF-8, escaped so.
 std::string htmlText(std::string_view cp437);
 
 enum class PickMark {

@@ -3,10 +3,12 @@ letters come back as the same fields, in UTF-8. Usage: csv_check.py QUINTARO_OUT
 import csv
 import io
 import os
-import pool_bytes
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
+import pool_bytes  # noqa: E402
 
 NAMES = ["Smith, John", "José Ñúñez", "Zoë, Ärger & Co", "plain"]
 PICKS = ["MÜNCHEN", "BERN", "ÅLESUND, N", "DELTA"]

@@ -9,7 +9,8 @@ import subprocess
 import sys
 import tempfile
 
-import pool_bytes
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
+import pool_bytes  # noqa: E402
 
 TEAMS = ["ALPHA", "BRAVO", "CHARLIE", "DELTA", "ÉCHO", "FOXTROT", "GOLF", "HOTEL"]
 # Players 1 and 2 pick ALPHA throughout and got game 1 right, so they share first place in every
