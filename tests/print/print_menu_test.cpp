@@ -9,17 +9,10 @@
 #include "fixtures/worked_examples.h"
 #include "harness/session.h"
 #include "pool/pool.h"
+#include "print/print_menu_pool.h"
 #include "printer/printer_channel.h"
 
 namespace {
-// The print menu's pool: eight teams, eleven games of one point each, one player.
-StoredPool cupPool() {
-    return poolFrom("teams ALPHA BRAVO CHARLIE DELTA ECHO FOXTROT GOLF HOTEL\n"
-                    "names GAME 1 | GAME 2 | GAME 3 | GAME 4 | GAME 5 | GAME 6 | GAME 7 | GAME 8 | GAME 9 | "
-                    "GAME 10 | GAME 11\n"
-                    "points 1 1 1 1 1 1 1 1 1 1 1\n"
-                    "player ANN:\n");
-}
 
 // The pool as the file holds it now.
 std::unique_ptr<ProgramState> storedPool(const Session& s, const std::string& name = "CUP") {
