@@ -25,6 +25,14 @@ e2e_pool_write "$workdir/CUP"
 
 player() { e2e_pool_player_field "$workdir/CUP" "$1" 18; }
 
+# Another copy of the program in window N of the server, started by COMMAND in FOLDER, at its menu;
+# the keys and waits go to it.
+program_window() {
+    e2e_tmux new-window -t "quintaro:$1" -c "$2" "$3; exec sleep infinity"
+    E2E_TARGET=quintaro:$1.0
+    e2e_wait_text 14 13 "X => Exit this program"
+}
+
 # Copy 1 in window 0, copy 2 in window 1; E2E_TARGET picks the one the keys and waits go to.
 e2e_start "$binary" "$workdir"
 copy1_pid=$(e2e_pid)
@@ -112,10 +120,7 @@ strace -f -qq -o /dev/null true || e2e_fail "strace cannot trace here"
 # The leak check of a sanitizer build does not work under a tracer.
 traced="env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -o /dev/null"
 # Every flock of this copy fails with an I/O error.
-e2e_tmux new-window -t quintaro:2 -c "$faults" \
-    "$traced -e trace=flock -e inject=flock:error=EIO '$binary'; exec sleep infinity"
-E2E_TARGET=quintaro:2.0
-e2e_wait_text 14 13 "X => Exit this program"
+program_window 2 "$faults" "$traced -e trace=flock -e inject=flock:error=EIO '$binary'"
 e2e_keys C
 e2e_line CUP
 e2e_wait_text 18 27 "THE POOL CANNOT BE LOCKED!"
@@ -132,10 +137,7 @@ refused=$(cd "$faults" && $traced -e trace=flock -e inject=flock:error=ENOLCK \
 cmp -s "$faults/CUP" "$faults/CUP.before" || e2e_fail "the tool changed the pool without a lock"
 
 # The second fsync of a save is its folder's.
-e2e_tmux new-window -t quintaro:3 -c "$faults" \
-    "$traced -e trace=fsync -e inject=fsync:error=EIO:when=2 '$binary'; exec sleep infinity"
-E2E_TARGET=quintaro:3.0
-e2e_wait_text 14 13 "X => Exit this program"
+program_window 3 "$faults" "$traced -e trace=fsync -e inject=fsync:error=EIO:when=2 '$binary'"
 e2e_keys C
 e2e_line CUP
 e2e_line Y
@@ -173,10 +175,7 @@ chmod 664 "$office/CUP"
 printf 'name,pick_1\nBEA,\n' >"$office/bea.csv"
 
 # The first account's program changes the pool: the second account's tool is held off.
-e2e_tmux new-window -t quintaro:4 -c "$office" \
-    "umask 022; setpriv --reuid=65534 --regid=65534 --groups=$office_gid '$binary'; exec sleep infinity"
-E2E_TARGET=quintaro:4.0
-e2e_wait_text 14 13 "X => Exit this program"
+program_window 4 "$office" "umask 022; setpriv --reuid=65534 --regid=65534 --groups=$office_gid '$binary'"
 e2e_keys C
 e2e_line CUP
 e2e_wait_text 11 19 "DO YOU WANT TO ADD PLAYERS ONLY [y/n] ?"
