@@ -103,7 +103,7 @@ static int invite(const std::string& poolFile, const std::string& csvFile, const
 
     std::vector<std::string> errors;
     auto at = [&](int line) { return printable(csvFile) + ":" + std::to_string(line) + ": "; };
-    CsvTable table = readCsv(csv);
+    CsvTable table = readCsv(csv, csvSeparator(csv));
     if (!table.fault.empty()) errors.push_back(at(table.faultLine) + table.fault);
     else if (table.records.empty())
         errors.push_back(printable(csvFile) + ": empty: the first line must name the columns");
@@ -123,11 +123,12 @@ static int invite(const std::string& poolFile, const std::string& csvFile, const
     StoredPool pool;
     FileIdentity identity;
     std::string problem;
-    if (!readPoolForEntries(poolFile, pool, identity, problem)) return refused(poolFile, problem);
+    if (!readPoolFile(poolFile, pool, identity, problem)) return refused(poolFile, problem);
 
     if (!lockPool(poolFile, problem)) return refused(poolFile, problem);
     EntrySettings settings;
-    if (!readEntrySettings(poolFile, settings, problem)) return refused(poolSettingsFile(poolFile), problem);
+    PoolSettings file;
+    if (!readEntrySettings(poolFile, settings, problem, &file)) return refused(poolFile, problem);
     if (!deadlineText.empty() && !parseDeadline(deadlineText, settings.deadline))
         errors.push_back("--deadline \"" + printable(deadlineText) +
                          "\" is not a time with its offset, such as 2027-03-19T12:00+01:00");
@@ -140,11 +141,7 @@ static int invite(const std::string& poolFile, const std::string& csvFile, const
     std::vector<Invitee> invitees;
     std::vector<int> lines;
     int needSlots = 0;
-    auto inPool = [&](const std::string& cp437) {
-        for (int p = 1; p <= maxPlayers; ++p)
-            if (!pool.playerTable(p, nameField).empty() && sameName(pool.playerTable(p, nameField), cp437)) return true;
-        return false;
-    };
+    auto inPool = [&](const std::string& cp437) { return !slotsCalled(pool, cp437).empty(); };
     for (const Invitation& invitation : settings.invitations) {
         std::string cp437, why;
         if (utf8ToCp437(invitation.name, cp437, why) && !inPool(cp437)) ++needSlots;
@@ -213,8 +210,6 @@ static int invite(const std::string& poolFile, const std::string& csvFile, const
         links += csvField(invitee.name) + "," + csvField(invitee.email) + "," +
                  csvField(entryLink(settings.baseUrl, token)) + "\r\n";
     }
-    PoolSettings file;
-    if (!readPoolSettings(poolFile, file, problem)) return refused(poolSettingsFile(poolFile), problem);
     putEntrySettings(settings, file);
     if (!writeSettings(poolFile, file, problem)) return refused(poolFile, problem);
     unlockPool();
@@ -228,10 +223,12 @@ static int invite(const std::string& poolFile, const std::string& csvFile, const
 // --- reissue ----------------------------------------------------------------------------------
 
 static int reissue(const std::string& poolFile, const std::string& name) {
-    std::string problem, wanted;
+    std::string problem = poolFileAbsence(poolFile), wanted;
+    if (!problem.empty()) return refused(poolFile, problem);
     if (!lockPool(poolFile, problem)) return refused(poolFile, problem);
     EntrySettings settings;
-    if (!readEntrySettings(poolFile, settings, problem)) return refused(poolSettingsFile(poolFile), problem);
+    PoolSettings file;
+    if (!readEntrySettings(poolFile, settings, problem, &file)) return refused(poolFile, problem);
     if (!utf8ToCp437(name, wanted, problem)) return refused(poolFile, "no invited player is called \"" + name + "\"");
     Invitation* found = nullptr;
     for (Invitation& invitation : settings.invitations) {
@@ -241,8 +238,6 @@ static int reissue(const std::string& poolFile, const std::string& name) {
     if (!found) return refused(poolFile, "no invited player is called \"" + name + "\"");
     std::string token = newEntryToken();
     found->hash = sha256Hex(token);
-    PoolSettings file;
-    if (!readPoolSettings(poolFile, file, problem)) return refused(poolSettingsFile(poolFile), problem);
     putEntrySettings(settings, file);
     if (!writeSettings(poolFile, file, problem)) return refused(poolFile, problem);
     unlockPool();
@@ -259,13 +254,8 @@ static std::string stateOf(const EntrySite& site, const Invitation& invitation, 
     reason.clear();
     auto found = site.journal.find(invitation.name);
     if (found == site.journal.end() || found->second.lastSave.change == 0) {
-        std::string cp437, ignored;
-        utf8ToCp437(invitation.name, cp437, ignored);
-        for (int p = 1; p <= maxPlayers; ++p)
-            if (!site.pool.playerTable(p, nameField).empty() && sameName(site.pool.playerTable(p, nameField), cp437) &&
-                !site.pool.playerTable(p, 1).empty())
-                return "at the terminal";
-        return "not yet";
+        EntryPicks typed;
+        return picksInPool(site, invitation, typed) ? "at the terminal" : "not yet";
     }
     const PlayerJournal& player = found->second;
     if (!player.waiting()) return "entered";
@@ -320,11 +310,11 @@ static int apply(EntrySite& site) {
     reportJournalFaults(site);
     int waiting = entriesWaiting(site);
     int taken = applyWaitingEntries(site, std::time(nullptr));
-    for (const std::string& line : site.log) std::fprintf(stderr, "%s: %s\n", tool, line.c_str());
+    for (const std::string& line : site.log) std::fprintf(stderr, "%s: %s\n", tool, printable(line).c_str());
     int left = entriesWaiting(site);
-    writeToStandardOutput(std::to_string(taken) + (taken == 1 ? " entry" : " entries") + " taken into the pool file" +
-                          (left ? ", " + std::to_string(left) + " still waiting: " + site.waitReason : std::string()) +
-                          "\n");
+    writeToStandardOutput(
+        std::to_string(taken) + (taken == 1 ? " entry" : " entries") + " taken into the pool file" +
+        (left ? ", " + std::to_string(left) + " still waiting: " + printable(site.waitReason) : std::string()) + "\n");
     return left > 0 && waiting > 0 ? 1 : 0;
 }
 
@@ -363,7 +353,7 @@ int main(int argc, char** argv) {
     bool asCsv = false, listenGiven = false;
     opterr = 0;
     for (;;) {
-        int choice = getopt_long(argc, argv, "h", longOptions, nullptr);
+        int choice = getopt_long(argc, argv, ":h", longOptions, nullptr);
         if (choice == -1) break;
         switch (choice) {
         case deadlineOption:
@@ -382,12 +372,7 @@ int main(int argc, char** argv) {
         case 'h': return writeToStandardOutput(std::string(synopsis) + help) ? 0 : 1;
         case versionOption: return writeToStandardOutput(std::string(tool) + " " QUINTARO_VERSION "\n") ? 0 : 1;
         case ':': return wrongUsage(std::string("option '") + argv[optind - 1] + "' needs a value");
-        default: {
-            std::string text = wrongOptionText(optopt, argv[optind - 1], "h");
-            if (optopt >= deadlineOption && optopt <= listenOption)
-                text = std::string("option '") + argv[optind - 1] + "' needs a value";
-            return wrongUsage(text);
-        }
+        default: return wrongUsage(wrongOptionText(optopt, argv[optind - 1], "h"));
         }
     }
     std::vector<std::string> words(argv + optind, argv + argc);

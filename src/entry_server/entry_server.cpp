@@ -32,7 +32,7 @@ void readPool(EntrySite& site) {
     site.poolProblem.clear();
     FileIdentity identity;
     StoredPool pool;
-    if (readPoolForEntries(site.poolFile, pool, identity, site.poolProblem)) site.pool = pool;
+    if (readPoolFile(site.poolFile, pool, identity, site.poolProblem)) site.pool = pool;
     site.poolIdentity = fileIdentity(site.poolFile);
 }
 
@@ -174,7 +174,6 @@ int applyWaitingEntries(EntrySite& site, std::int64_t now) {
         if (int error = appendJournal(journalFile(site.poolFile), records)) {
             site.log.push_back(std::string("the journal could not be written: ") + std::strerror(error));
         }
-        std::vector<JournalRecord> all;
         for (const JournalRecord& record : records) {
             PlayerJournal& player = site.journal[record.name];
             if (record.event == "applied") {
@@ -292,24 +291,6 @@ const JournalRecord* lastSaveOf(const EntrySite& site, const Invitation& invitat
     return found == site.journal.end() || found->second.lastSave.change == 0 ? nullptr : &found->second.lastSave;
 }
 
-// The picks the pool file holds for the player, when they were entered at the terminal.
-bool picksInPool(const EntrySite& site, const Invitation& invitation, EntryPicks& entry) {
-    const std::string name = inCp437(invitation.name);
-    for (int p = 1; p <= maxPlayers; ++p) {
-        if (site.pool.playerTable(p, nameField).empty() || !sameName(site.pool.playerTable(p, nameField), name))
-            continue;
-        entry = EntryPicks{};
-        bool any = false;
-        for (int g = 1; g <= gamesInBracket(site.pool); ++g) {
-            entry.picks.push_back(site.pool.playerTable(p, g));
-            any = any || !entry.picks.back().empty();
-        }
-        entry.guess = cp437ToUtf8(site.pool.playerTable(p, guessField));
-        return any;
-    }
-    return false;
-}
-
 HttpResponse save(EntrySite& site, const Invitation& invitation, const HttpRequest& request, std::int64_t now) {
     if (!sentFromOurPages(site, request))
         return refusedRequest(403, "Refused",
@@ -358,6 +339,20 @@ HttpResponse save(EntrySite& site, const Invitation& invitation, const HttpReque
 }
 
 }   // namespace
+
+bool picksInPool(const EntrySite& site, const Invitation& invitation, EntryPicks& entry) {
+    const std::vector<int> slots = slotsCalled(site.pool, inCp437(invitation.name));
+    if (slots.empty()) return false;
+    const int p = slots.front();
+    entry = EntryPicks{};
+    bool any = false;
+    for (int g = 1; g <= gamesInBracket(site.pool); ++g) {
+        entry.picks.push_back(site.pool.playerTable(p, g));
+        any = any || !entry.picks.back().empty();
+    }
+    entry.guess = cp437ToUtf8(site.pool.playerTable(p, guessField));
+    return any;
+}
 
 HttpResponse answerRequest(EntrySite& site, const HttpRequest& request, std::int64_t now) {
     const bool get = request.method == "GET" || request.method == "HEAD", post = request.method == "POST";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "entry_server/entry_journal.h"
+#include "entry_server/entry_pages.h"
 #include "entry_server/entry_settings.h"
 #include "model/stored_pool.h"
 #include "platform/safe_file.h"
@@ -70,6 +71,8 @@ int syncSaves(EntrySite& site);
 
 // The invitations whose latest save has not reached the pool file.
 int entriesWaiting(const EntrySite& site);
+// The picks the pool file holds for the invited player, when some were entered at the terminal.
+bool picksInPool(const EntrySite& site, const Invitation& invitation, EntryPicks& entry);
 // Takes every waiting entry into the pool file when its lock is free; the journal records what
 // was taken and what was refused. The number taken.
 int applyWaitingEntries(EntrySite& site, std::int64_t now);

@@ -29,9 +29,11 @@ bool readInvitation(const std::string& value, Invitation& invitation) {
 
 }   // namespace
 
-bool readEntrySettings(const std::string& poolFile, EntrySettings& settings, std::string& problem) {
+bool readEntrySettings(const std::string& poolFile, EntrySettings& settings, std::string& problem,
+                       PoolSettings* whole) {
     PoolSettings file;
     if (!readPoolSettings(poolFile, file, problem)) return false;
+    if (whole) *whole = file;
     settings = EntrySettings{};
     if (file.has("deadline")) {
         if (!parseDeadline(file.value("deadline"), settings.deadline)) {

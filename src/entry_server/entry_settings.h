@@ -26,7 +26,8 @@ struct EntrySettings {
 };
 
 // False, with the reason, for a settings file that cannot be read or whose entry lines are wrong.
-bool readEntrySettings(const std::string& poolFile, EntrySettings& settings, std::string& problem);
+bool readEntrySettings(const std::string& poolFile, EntrySettings& settings, std::string& problem,
+                       PoolSettings* whole = nullptr);
 // Puts the entry lines into the pool's other settings, which stay as they are.
 void putEntrySettings(const EntrySettings& settings, PoolSettings& into);
 // A base address the links can start with: http or https, a host, and '/' added at the end when

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/tool_text.h"
+
 namespace {
 
 // Slow or stalled clients are dropped after this many idle seconds; the limits bound what all
@@ -147,7 +149,7 @@ void answerSavedRequests(Edge& edge, MHD_Daemon* daemon) {
 }
 
 void writeLog(EntrySite& site) {
-    for (const std::string& line : site.log) std::fprintf(stderr, "quintaro-entry: %s\n", line.c_str());
+    for (const std::string& line : site.log) std::fprintf(stderr, "quintaro-entry: %s\n", printable(line).c_str());
     std::fflush(stderr);
     site.log.clear();
 }

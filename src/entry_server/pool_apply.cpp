@@ -8,22 +8,12 @@
 #include "poolfile/pool_file.h"
 #include "poolfile/pool_settings.h"
 
-bool readPoolForEntries(const std::string& poolFile, StoredPool& pool, FileIdentity& identity, std::string& problem) {
-    try {
-        identity = readPoolFileReadOnly(poolFile, pool);
-        return true;
-    } catch (const PoolFileRefused& refusal) {
-        problem = refusal.what();
-        return false;
-    }
-}
-
 namespace {
 
+// The first slot of the name, 0 for none.
 int slotCalled(const StoredPool& pool, const std::string& name) {
-    for (int p = 1; p <= maxPlayers; ++p)
-        if (!pool.playerTable(p, nameField).empty() && sameName(pool.playerTable(p, nameField), name)) return p;
-    return 0;
+    std::vector<int> slots = slotsCalled(pool, name);
+    return slots.empty() ? 0 : slots.front();
 }
 
 std::string entryCsv(const StoredPool& pool, const EntryForPool& entry) {
@@ -55,7 +45,7 @@ PoolApply applyEntries(const std::string& poolFile, const std::vector<EntryForPo
     }
     StoredPool pool;
     FileIdentity asRead;
-    if (!readPoolForEntries(poolFile, pool, asRead, result.problem)) {
+    if (!readPoolFile(poolFile, pool, asRead, result.problem)) {
         releasePoolLock();
         return result;
     }

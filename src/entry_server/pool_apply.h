@@ -9,9 +9,6 @@
 #include "platform/safe_file.h"
 #include "poolfile/pool_settings.h"
 
-// The pool file as read for the pages; false, with the reason, for a file the program refuses.
-bool readPoolForEntries(const std::string& poolFile, StoredPool& pool, FileIdentity& identity, std::string& problem);
-
 // One saved entry on its way to the pool file; texts in code page 437.
 struct EntryForPool {
     std::string name, guess;

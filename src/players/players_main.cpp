@@ -11,11 +11,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/tool_text.h"
+#include "platform/whole_file.h"
 #include "players/players.h"
 #include "players/players_settings.h"
-#include "platform/tool_text.h"
+#include "players/players_tool.h"
 #include "poolfile/pool_lookup.h"
-#include "platform/whole_file.h"
 #include "quintaro_version.h"
 
 static const char synopsis[] =
@@ -84,37 +85,6 @@ static int wrongUsage(const std::string& message) {
     return 2;
 }
 
-static int refused(const std::string& file, const std::string& why) {
-    std::fprintf(stderr, "%s: %s: %s\n", tool, printable(file).c_str(), why.c_str());
-    return 1;
-}
-
-
-// A name that leads to no file is refused before the lock, which would leave a lock file behind.
-static bool isAFile(const std::string& path, std::string& why) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        why = errno == ENOENT ? "no such pool file" : std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        why = "not a pool file (not a regular file)";
-        return false;
-    }
-    return true;
-}
-
-// The program's own tests before it uses a pool file; the identity is the file as read, for the save.
-static bool readPool(const std::string& path, StoredPool& pool, FileIdentity& identity, std::string& why) {
-    try {
-        identity = readPoolFileReadOnly(path, pool);
-        return true;
-    } catch (const PoolFileRefused& refusal) {
-        why = refusal.what();
-        return false;
-    }
-}
-
 // A CSV file bigger than this is no list of 128 players.
 constexpr std::size_t longestCsvFile = 16u << 20;
 
@@ -158,18 +128,6 @@ static int savePoolFile(const std::string& path, const StoredPool& pool, const F
     return refused(path, "not written: " + poolFaultText(fault.error) + "; the file is as it was");
 }
 
-// The pool's lock, as a changing command of the program takes it: 0, or the refusal's status.
-static int lockPool(const std::string& path) {
-    std::string why;
-    switch (takePoolLock(path, &why)) {
-    case PoolLock::taken: return 0;
-    case PoolLock::heldElsewhere:
-        return refused(path, "this pool is being changed at another terminal; nothing was written");
-    case PoolLock::refused: break;
-    }
-    return refused(path, "the pool cannot be locked: " + why + "; nothing was written");
-}
-
 static int summary(const std::string& path, const std::string& done) {
     if (writeToStandardOutput(done + "\n")) return 0;
     return refused(path, "written, but the summary could not be written to standard output");
@@ -188,7 +146,7 @@ static int exportCommand(const Request& request) {
     auto pool = std::make_unique<StoredPool>();
     std::string why;
     FileIdentity asRead;
-    if (!readPool(request.path, *pool, asRead, why)) return refused(request.path, why);
+    if (!readPoolFile(request.path, *pool, asRead, why)) return refused(request.path, why);
     if (!writeToStandardOutput(exportPlayers(*pool))) {
         std::fprintf(stderr, "%s: the output could not be written\n", tool);
         return 1;
@@ -200,7 +158,7 @@ static int templateCommand(const Request& request) {
     auto pool = std::make_unique<StoredPool>();
     std::string why;
     FileIdentity asRead;
-    if (!readPool(request.path, *pool, asRead, why)) return refused(request.path, why);
+    if (!readPoolFile(request.path, *pool, asRead, why)) return refused(request.path, why);
     std::string text = templateHeader(*pool);
     if (request.describe) text.append("\n").append(describeGames(*pool));
     if (!writeToStandardOutput(text)) {
@@ -220,7 +178,7 @@ static int importCommand(const Request& request) {
     // save refuses a pool file changed in between.
     auto pool = std::make_unique<StoredPool>();
     FileIdentity asRead;
-    if (!readPool(path, *pool, asRead, why)) return refused(path, why);
+    if (!readPoolFile(path, *pool, asRead, why)) return refused(path, why);
     PlayersOutcome outcome = importPlayers(*pool, csv, shownName, request.import);
     listErrors(outcome.notices, "");
     if (!outcome.errors.empty()) {
@@ -238,13 +196,13 @@ static int importCommand(const Request& request) {
 
 static int removeCommand(const Request& request) {
     const std::string& path = request.path;
-    std::string why;
+    std::string why = poolFileAbsence(path);
     // Held from before the read to after the write, as a changing command of the program holds it.
-    if (!isAFile(path, why)) return refused(path, why);
+    if (!why.empty()) return refused(path, why);
     if (int status = lockPool(path)) return status;
     auto pool = std::make_unique<StoredPool>();
     FileIdentity asRead;
-    if (!readPool(path, *pool, asRead, why)) return refused(path, why);
+    if (!readPoolFile(path, *pool, asRead, why)) return refused(path, why);
     PlayersOutcome outcome = removePlayers(*pool, request.words, request.bySlot);
     if (!outcome.errors.empty()) {
         listErrors(outcome.errors, std::string(tool) + ": " + printable(path) + ": ");

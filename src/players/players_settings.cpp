@@ -1,14 +1,13 @@
 #include "players/players_settings.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <sys/stat.h>
 
 #include "platform/cp437.h"
 #include "platform/tool_text.h"
 #include "players/players.h"
+#include "players/players_tool.h"
 #include "poolfile/pool_money.h"
 
 SettingsOutcome setPayout(PoolSettings& settings, const std::string& shares) {
@@ -83,17 +82,6 @@ SettingsOutcome markPaid(PoolSettings& settings, const StoredPool& pool, const s
     return outcome;
 }
 
-bool isSettingsCommand(const std::string& command) {
-    return command == "payout" || command == "paid" || command == "unpaid";
-}
-
-static const char tool[] = "quintaro-players";
-
-static int refused(const std::string& file, const std::string& why) {
-    std::fprintf(stderr, "%s: %s: %s\n", tool, printable(file).c_str(), why.c_str());
-    return 1;
-}
-
 int runSettingsCommand(const std::string& command, const std::vector<std::string>& words, bool dryRun,
                        int (*wrongUsage)(const std::string& message)) {
     if (words.empty()) return wrongUsage("no pool file named");
@@ -101,46 +89,26 @@ int runSettingsCommand(const std::string& command, const std::vector<std::string
     if (command != "payout" && words.size() < 2) return wrongUsage(command + " needs the name of a player");
     const std::string& path = words[0];
 
-    // A name that leads to no file is refused before the lock, which would leave a lock file behind.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return refused(path, errno == ENOENT ? "no such pool file" : std::strerror(errno));
-    if (!S_ISREG(info.st_mode)) return refused(path, "not a pool file (not a regular file)");
+    std::string why = poolFileAbsence(path);
+    if (!why.empty()) return refused(path, why);
     // The entry tool keeps the same file: the lock is held from before the read to after the write.
-    std::string why;
-    switch (takePoolLock(path, &why)) {
-    case PoolLock::taken: break;
-    case PoolLock::heldElsewhere:
-        return refused(path, "this pool is being changed at another terminal; nothing was written");
-    case PoolLock::refused: return refused(path, "the pool cannot be locked: " + why + "; nothing was written");
-    }
+    if (int status = lockPool(path)) return status;
     auto pool = std::make_unique<StoredPool>();
-    try {
-        readPoolFileReadOnly(path, *pool);
-    } catch (const PoolFileRefused& refusal) {
-        releasePoolLock();
-        return refused(path, refusal.what());
-    }
+    FileIdentity asRead;
+    if (!readPoolFile(path, *pool, asRead, why)) return refused(path, why);
     PoolSettings settings;
-    std::string problem;
-    if (!readPoolSettings(path, settings, problem)) {
-        releasePoolLock();
-        return refused(path, "the settings file cannot be used: " + printable(problem) + "; nothing was written");
-    }
+    if (!readPoolSettings(path, settings, why))
+        return refused(path, "the settings file cannot be used: " + printable(why) + "; nothing was written");
 
     SettingsOutcome outcome = command == "payout"
                                   ? setPayout(settings, words[1])
                                   : markPaid(settings, *pool, std::vector<std::string>(words.begin() + 1, words.end()),
                                              command == "paid");
     if (!outcome.errors.empty()) {
-        releasePoolLock();
-        for (const std::string& error : outcome.errors)
-            std::fprintf(stderr, "%s: %s: %s\n", tool, printable(path).c_str(), error.c_str());
+        for (const std::string& error : outcome.errors) refused(path, error);
         return refused(path, "nothing was written");
     }
-    if (dryRun) {
-        releasePoolLock();
-        return writeToStandardOutput(outcome.done + " (dry run: nothing written)\n") ? 0 : 1;
-    }
+    if (dryRun) return writeToStandardOutput(outcome.done + " (dry run: nothing written)\n") ? 0 : 1;
     ReplaceFault fault = writePoolSettings(path, settings);
     releasePoolLock();
     if (fault.error != 0)

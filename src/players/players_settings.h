@@ -23,8 +23,6 @@ SettingsOutcome setPayout(PoolSettings& settings, const std::string& shares);
 SettingsOutcome markPaid(PoolSettings& settings, const StoredPool& pool, const std::vector<std::string>& names,
                          bool paid);
 
-// The commands this file holds, for the tool's dispatch.
-bool isSettingsCommand(const std::string& command);
 // Runs one of them on the pool file named first among the words; returns the exit status
 // (0 done, 1 refused, or what the tool's wrongUsage returns), with the messages written.
 int runSettingsCommand(const std::string& command, const std::vector<std::string>& words, bool dryRun,

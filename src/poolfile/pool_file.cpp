@@ -135,13 +135,20 @@ int readPoolFileLines(const std::string& name, std::string& bytes, FileIdentity*
 
 // --- A pool file for a tool ---------------------------------------------------------------------
 
+static std::string absenceOf(const std::string& path, struct stat& info) {
+    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? "no such pool file" : std::strerror(errno);
+    if (!S_ISREG(info.st_mode)) return "not a pool file (not a regular file)";
+    return "";
+}
+
+std::string poolFileAbsence(const std::string& path) {
+    struct stat info {};
+    return absenceOf(path, info);
+}
+
 FileIdentity readPoolFileReadOnly(const std::string& path, StoredPool& into) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT) throw PoolFileRefused("no such pool file");
-        throw PoolFileRefused(std::strerror(errno));
-    }
-    if (!S_ISREG(info.st_mode)) throw PoolFileRefused("not a pool file (not a regular file)");
+    if (std::string absence = absenceOf(path, info); !absence.empty()) throw PoolFileRefused(absence);
     // The program counts a short file as absent.
     if (static_cast<float>(info.st_size) < shortestPoolFile)
         throw PoolFileRefused("not a pool file (shorter than 100 bytes)");
@@ -153,6 +160,16 @@ FileIdentity readPoolFileReadOnly(const std::string& path, StoredPool& into) {
         throw PoolFileRefused("not a whole pool file (2778 lines with a game count of 0 to 16)");
     if (!isPoolOfThisKind(into)) throw PoolFileRefused("not a pool of this kind (its pool kind is not 2)");
     return identity;
+}
+
+bool readPoolFile(const std::string& path, StoredPool& into, FileIdentity& identity, std::string& why) {
+    try {
+        identity = readPoolFileReadOnly(path, into);
+        return true;
+    } catch (const PoolFileRefused& refusal) {
+        why = refusal.what();
+        return false;
+    }
 }
 
 // --- Save

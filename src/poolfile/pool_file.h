@@ -31,6 +31,11 @@ struct PoolFileRefused : std::runtime_error {
 // more, a whole pool, pool kind 2. Throws PoolFileRefused otherwise; returns the identity of the
 // file read, for a save that must not replace a newer one.
 FileIdentity readPoolFileReadOnly(const std::string& path, StoredPool& into);
+// The same without the throw: false, with why.
+bool readPoolFile(const std::string& path, StoredPool& into, FileIdentity& identity, std::string& why);
+// Why no pool file stands at the path (none, or not a regular file); empty when one does. Taken
+// before a lock, which would leave its file beside a name that leads nowhere.
+std::string poolFileAbsence(const std::string& path);
 // Replaces a pool file with new bytes, keeping the old file as NAME.BAK, and refuses when the
 // file is no longer the one read (when that is given), or when the name is another user's link.
 ReplaceFault writePoolFile(const std::string& name, const std::string& bytes, const FileIdentity* asRead);

@@ -1,5 +1,6 @@
 // The real quintaro-entry binary's organiser commands, in a folder of their own: the invitations,
 // what they keep and what they refuse.
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -106,10 +107,33 @@ TEST_F(EntryTool, InviteRefusesWithEveryErrorAtOnce) {
     }
 }
 
+// Files as spreadsheets save them and settings files as people edit them; a pool that is not
+// there leaves nothing behind.
+TEST_F(EntryTool, InviteReadsASemicolonFileAndRefusesABrokenSettingsFileOnce) {
+    writeFile("names.csv", "Name;E-mail\nAnn Smith;ann@example.org\n");
+    ToolRun invited = run("invite CUP names.csv" + std::string(options));
+    EXPECT_EQ(invited.status, 0) << invited.err;
+    EXPECT_TRUE(invited.out.find("Ann Smith,ann@example.org,https://pool.example.org/e/") != std::string::npos)
+        << invited.out;
+
+    writeFile("CUP.conf", "deadline 2027\n");
+    for (const char* arguments : {"invite CUP names.csv", "reissue CUP 'Ann Smith'"}) {
+        ToolRun refused = run(arguments);
+        EXPECT_EQ(refused.status, 1) << arguments;
+        EXPECT_EQ(refused.err, "quintaro-entry: CUP: CUP.conf:1: not a line of the form key = value\n") << arguments;
+        EXPECT_EQ(file("CUP.conf"), "deadline 2027\n") << arguments;
+    }
+
+    ToolRun missing = run("reissue NOPE 'Ann Smith'");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "quintaro-entry: NOPE: no such pool file\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / ".NOPE.lock")) << "a lock file beside a pool that is not there";
+}
+
 TEST_F(EntryTool, WrongUsageIsExitStatusTwo) {
-    for (const char* arguments :
-         {"", "bogus CUP", "serve", "invite CUP", "status CUP --listen 127.0.0.1:1", "serve CUP --csv",
-          "apply CUP --deadline 2027-03-19T12:00Z", "status CUP extra", "--nonsense status CUP"}) {
+    for (const char* arguments : {"", "bogus CUP", "serve", "invite CUP", "status CUP --listen 127.0.0.1:1",
+                                  "serve CUP --csv", "apply CUP --deadline 2027-03-19T12:00Z", "status CUP extra",
+                                  "--nonsense status CUP", "invite CUP names.csv --deadline", "serve CUP --listen"}) {
         ToolRun wrong = run(arguments);
         EXPECT_EQ(wrong.status, 2) << arguments;
         EXPECT_NE(wrong.err.find("Try 'quintaro-entry --help'."), std::string::npos) << arguments;
