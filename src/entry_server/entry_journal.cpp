@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "entry_server/entry_time.h"
 #include "entry_server/form_body.h"
 #include "platform/tool_text.h"
 #include "platform/whole_file.h"
 #include "players/players.h"
+#include "poolfile/pool_deadline.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "entry_server/entry_time.h"
 #include "model/stored_pool.h"
+#include "poolfile/pool_deadline.h"
 
 // A player's entry on its way through the pages; texts in code page 437.
 struct EntryPicks {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "entry_server/entry_time.h"
+#include "poolfile/pool_deadline.h"
 #include "poolfile/pool_settings.h"
 
 struct Invitation {

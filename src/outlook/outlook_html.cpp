@@ -720,39 +720,6 @@ std::string timeText(long long seconds, int utcOffset) {
 
 }  // namespace
 
-bool readDeadline(const std::string& text, long long& seconds) {
-    int year, month, day, hour, minute, second = 0, used = 0;
-    std::string rest;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d%n", &year, &month, &day, &hour, &minute, &used) != 5) return false;
-    std::size_t at = static_cast<std::size_t>(used);
-    if (at < text.size() && text[at] == ':') {
-        int more = 0;
-        if (std::sscanf(text.c_str() + at, ":%2d%n", &second, &more) != 1) return false;
-        at += static_cast<std::size_t>(more);
-    }
-    int offset = 0;
-    if (at < text.size() && (text[at] == 'Z' || text[at] == 'z') && at + 1 == text.size()) {
-        offset = 0;
-    } else {
-        int hours, minutes, more = 0;
-        if (at >= text.size() || (text[at] != '+' && text[at] != '-')) return false;
-        if (std::sscanf(text.c_str() + at + 1, "%2d:%2d%n", &hours, &minutes, &more) != 2 ||
-            at + 1 + static_cast<std::size_t>(more) != text.size() || hours > 23 || minutes > 59)
-            return false;
-        offset = (text[at] == '-' ? -1 : 1) * (hours * 3600 + minutes * 60);
-    }
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return false;
-    std::tm parts{};
-    parts.tm_year = year - 1900;
-    parts.tm_mon = month - 1;
-    parts.tm_mday = day;
-    parts.tm_hour = hour;
-    parts.tm_min = minute;
-    parts.tm_sec = second;
-    seconds = static_cast<long long>(timegm(&parts)) - offset;
-    return true;
-}
-
 std::string outlookHtml(const StoredPool& pool, const PoolOutlook& outlook, const std::string& poolName,
                         const PageFacts& facts) {
     const int games = gamesInTables(pool);

@@ -35,8 +35,6 @@ struct PageFacts {
     bool picksHidden = false;   // until the deadline nobody sees another's picks
     std::string deadline;       // as the settings file gives it
 };
-// "2026-06-01T18:00+02:00", "2026-06-01T16:00:00Z": ISO 8601 with its offset, as seconds since 1970.
-bool readDeadline(const std::string& text, long long& seconds);
 
 // The whole page. The pool name is the file's name as the program names it (code page 437).
 std::string outlookHtml(const StoredPool& pool, const PoolOutlook& outlook, const std::string& poolName,

@@ -1,16 +1,18 @@
 // quintaro-outlook: who can still win a pool, the most each player can still reach and the pot,
 // from a pool file that it only reads.
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <getopt.h>
-#include <sys/stat.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "outlook/outlook.h"
 #include "outlook/outlook_html.h"
 #include "platform/tool_text.h"
+#include "poolfile/pool_deadline.h"
 #include "poolfile/pool_lookup.h"
 #include "quintaro_version.h"
 
@@ -114,13 +116,13 @@ int main(int argc, char** argv) {
     }
     if (settings.has("deadline")) {
         facts.deadline = settings.value("deadline");
-        long long deadline = 0;
-        if (!readDeadline(facts.deadline, deadline)) {
+        Deadline deadline;
+        if (!parseDeadline(facts.deadline, deadline)) {
             std::fprintf(stderr, "quintaro-outlook: %s: deadline = %s: not a time such as 2026-06-01T18:00+02:00\n",
                          printable(poolSettingsFile(files[0])).c_str(), printable(facts.deadline).c_str());
             return 1;
         }
-        facts.picksHidden = static_cast<long long>(std::time(nullptr)) < deadline;
+        facts.picksHidden = static_cast<std::int64_t>(std::time(nullptr)) < deadline.at;
     }
 
     // The standings page always says what each player still in the running needs.

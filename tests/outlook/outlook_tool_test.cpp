@@ -236,10 +236,21 @@ TEST_F(OutlookTool, ThePageIsAsOfThePoolFilesLastChangeAndHidesThePicksUntilTheD
             EXPECT_NE(shown.out.find(std::string("The picks are shown once entries close, at ") + deadline + "."), std::string::npos);
         }
     }
-    writeFile("CUP.conf", "deadline = next Friday\n");
-    ToolRun refused = run("--html CUP");
-    EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.err, "quintaro-outlook: CUP.conf: deadline = next Friday: not a time such as 2026-06-01T18:00+02:00\n");
+    // What quintaro-entry refuses in the same file, the page refuses too: no second reading of it.
+    for (const char* deadline : {"next Friday", "2027-02-30T12:00Z", "2027-03-19T12:00z", "2027-3-19T12:00Z"}) {
+        writeFile("CUP.conf", std::string("deadline = ") + deadline + "\n");
+        ToolRun refused = run("--html CUP");
+        EXPECT_EQ(refused.status, 1) << deadline;
+        EXPECT_EQ(refused.err, std::string("quintaro-outlook: CUP.conf: deadline = ") + deadline +
+                                   ": not a time such as 2026-06-01T18:00+02:00\n");
+        EXPECT_EQ(refused.out, "") << deadline;
+    }
+    // A settings file that is no settings file is refused, with its line.
+    writeFile("CUP.conf", "deadline 2027\n");
+    ToolRun broken = run("CUP");
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.err, "quintaro-outlook: CUP.conf:1: not a line of the form key = value\n");
+    EXPECT_EQ(broken.out, "");
 }
 
 TEST_F(OutlookTool, APayoutInTheSettingsFileAddsTheMoneyToEveryForm) {

@@ -1,5 +1,5 @@
 // The deadline as the organiser types it and the times the pages show.
-#include "entry_server/entry_time.h"
+#include "poolfile/pool_deadline.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(EntryTime, ReadsDeadlinesWithTheirOffset) {
+TEST(PoolDeadline, ReadsDeadlinesWithTheirOffset) {
     struct Case {
         const char* text;
         long long at;
@@ -30,7 +30,7 @@ TEST(EntryTime, ReadsDeadlinesWithTheirOffset) {
     }
 }
 
-TEST(EntryTime, RefusesWhatIsNotOneMoment) {
+TEST(PoolDeadline, RefusesWhatIsNotOneMoment) {
     for (const char* text :
          {"", "2027-03-19T12:00", "2027-03-19 12:00+01:00", "2027-03-19T12+01:00", "2027-3-19T12:00Z",
           "2027-02-29T12:00Z", "2027-13-01T12:00Z", "2027-03-19T24:00Z", "2027-03-19T12:60Z", "2027-03-19T12:00:61Z",
@@ -40,7 +40,7 @@ TEST(EntryTime, RefusesWhatIsNotOneMoment) {
     }
 }
 
-TEST(EntryTime, ShowsTimesInTheDeadlinesZone) {
+TEST(PoolDeadline, ShowsTimesInTheDeadlinesZone) {
     Deadline deadline;
     ASSERT_TRUE(parseDeadline("2027-03-19T12:00+01:00", deadline));
     EXPECT_EQ(deadlineInWords(deadline), "Friday 19 March 2027, 12:00 (UTC+01:00)");
@@ -50,7 +50,7 @@ TEST(EntryTime, ShowsTimesInTheDeadlinesZone) {
     EXPECT_EQ(dateAndTimeInWords(deadline.at, 0, false), "Friday 1 January 2027, 05:00 (UTC)");
 }
 
-TEST(EntryTime, JournalStampsReadBack) {
+TEST(PoolDeadline, JournalStampsReadBack) {
     for (std::int64_t at : {std::int64_t(0), std::int64_t(1805454015), std::int64_t(4102444799)}) {
         std::int64_t back = -1;
         ASSERT_TRUE(parseUtcStamp(utcStamp(at), back)) << utcStamp(at);

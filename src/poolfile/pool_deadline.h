@@ -1,5 +1,6 @@
-// The entry deadline: an ISO 8601 time with its offset from UTC, as the organiser types it and the
-// settings file keeps it, and the times the pages show, in words, in the deadline's own zone.
+// The pool's entry deadline (the settings file's "deadline"): an ISO 8601 time with its offset from
+// UTC, as the organiser types it and the settings file keeps it, read alike by quintaro-entry and
+// the standings page; and the times the entry pages show, in words, in the deadline's own zone.
 // No clock is read here: the caller passes the time, so the tests can set it.
 #pragma once
 

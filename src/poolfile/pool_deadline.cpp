@@ -1,4 +1,4 @@
-#include "entry_server/entry_time.h"
+#include "poolfile/pool_deadline.h"
 
 #include <cstdio>
 
