@@ -328,9 +328,14 @@ Page messagePage(const std::string& title, const std::string& text) {
     return document(htmlEscaped(title), "<h1>" + htmlEscaped(title) + "</h1>\n<p>" + htmlEscaped(text) + "</p>\n");
 }
 
-Page standingsPage(const StoredPool& pool, const std::string& poolName) {
+Page standingsPage(const StoredPool& pool, const std::string& poolFile, const std::string& poolName, std::int64_t now) {
+    PoolMoney money;
+    PageFacts facts;
+    std::string problem;
+    if (!readPageSettings(poolFile, now, money, facts, problem))
+        return messagePage("Not open just now", "The standings cannot be shown just now. Please try again later.");
     Page page;
-    page.html = outlookHtml(pool, calculateOutlook(pool, true), poolName);
+    page.html = outlookHtml(pool, calculateOutlook(pool, true, money), poolName, facts);
     for (std::size_t at = 0; (at = page.html.find("<style>", at)) != std::string::npos;) {
         std::size_t end = page.html.find("</style>", at);
         if (end == std::string::npos) break;

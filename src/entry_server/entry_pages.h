@@ -59,5 +59,6 @@ Page receiptPage(const StoredPool& pool, const PageHead& head, const EntryPicks&
 Page closedPage(const StoredPool& pool, const PageHead& head, const EntryPicks* saved, bool rejected);
 // A page with a heading and one paragraph: the errors, the unknown address.
 Page messagePage(const std::string& title, const std::string& text);
-// The standings page of the pool, as quintaro-outlook --html makes it.
-Page standingsPage(const StoredPool& pool, const std::string& poolName);
+// The standings page of the pool, as quintaro-outlook --html makes it from the same files; a page
+// that says so when the settings file cannot be used.
+Page standingsPage(const StoredPool& pool, const std::string& poolFile, const std::string& poolName, std::int64_t now);

@@ -383,7 +383,7 @@ HttpResponse answerRequest(EntrySite& site, const HttpRequest& request, std::int
     const JournalRecord* saved = lastSaveOf(site, *invitation);
     EntryPicks savedPicks = saved ? picksOfRecord(*saved) : EntryPicks{};
     if (site.closed) {
-        if (page == "standings") return withPage(200, standingsPage(site.pool, site.poolName));
+        if (page == "standings") return withPage(200, standingsPage(site.pool, site.poolFile, site.poolName, now));
         return withPage(200, closedPage(site.pool, head, saved ? &savedPicks : nullptr, false));
     }
     if (page == "standings") return notFound();   // nobody sees another player's picks before the deadline

@@ -65,6 +65,8 @@ void calculateScores(StoredPool& pool) {
     }
 }
 
+float addToStoredTotal(float total, float points) { return numericValue(numberText(total + points)); }
+
 // A player who gave no tie-breaker guess ranks with the players who have no points, and so does
 // a total below 0 (a negative point value in a file), which keeps every player ahead of the
 // free slots.

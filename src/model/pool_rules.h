@@ -43,6 +43,9 @@ bool pickNamesWinner(std::string_view pick, std::string_view winner);
 // Every player's total from the winners: each pick that names its game's winner adds that game's
 // point value, the total kept as text in between, as the program stores it.
 void calculateScores(StoredPool& pool);
+// One step of it as a number: the total is kept as text between additions, so reading it back
+// loses what the text's seven digits cannot hold.
+float addToStoredTotal(float total, float points);
 // The value the ranking orders the slot by: 0 without a tie-breaker guess, never below 0.
 float rankingValue(const StoredPool& pool, int slot);
 // The slots by descending ranking value, equal values in slot order, from the stored totals.

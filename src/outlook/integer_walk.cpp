@@ -13,9 +13,6 @@
 
 namespace {
 
-// The score calculation's step: the total is kept as text between additions.
-float addToTotal(float total, float points) { return numericValue(numberText(total + points)); }
-
 // Beyond this many additions to check, the exact walk is as quick as the check.
 constexpr long mostChecks = 1 << 14;
 
@@ -73,7 +70,7 @@ bool integerPoints(const StoredPool& pool, IntegerPoints& points) {
         for (std::size_t r = 0; r < before; ++r) {
             int from = reachedSums[r];
             std::size_t to = static_cast<std::size_t>(from + points.units[g]);
-            float total = addToTotal(points.totalOf[static_cast<std::size_t>(from)], value[g]);
+            float total = addToStoredTotal(points.totalOf[static_cast<std::size_t>(from)], value[g]);
             if (!reached[to]) {
                 reached[to] = 1;
                 points.totalOf[to] = total;

@@ -29,14 +29,10 @@ static float pointValue(const StoredPool& pool, int game) {
     return numericValue(pool.gameTable(game, pointsColumn));
 }
 
-// The score calculation keeps the total as text between additions; reading it back loses what
-// the seven digits of the text cannot hold, so each step goes through the text form too.
-static float addToTotal(float total, float points) { return numericValue(numberText(total + points)); }
-
 float totalForCorrectGames(const StoredPool& pool, unsigned correctGames) {
     float total = 0;
     for (int g = 1; g <= static_cast<int>(pool.gameCount); ++g)
-        if (correctGames & (1u << (g - 1))) total = addToTotal(total, pointValue(pool, g));
+        if (correctGames & (1u << (g - 1))) total = addToStoredTotal(total, pointValue(pool, g));
     return total;
 }
 
@@ -60,7 +56,7 @@ public:
         // Many sets reach the same total before their last game: each addition is worked out once.
         auto [sum, added] = sums.try_emplace(std::uint64_t{std::bit_cast<std::uint32_t>(before)} << 5 |
                                              static_cast<unsigned>(last));
-        if (added) sum->second = addToTotal(before, points[last]);
+        if (added) sum->second = addToStoredTotal(before, points[last]);
         float total = sum->second;
         totals[correctGames] = total;
         known[correctGames] = true;

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <set>
+#include <sys/stat.h>
 
-#include "platform/cp437.h"
 #include "model/number_text.h"
 #include "model/pool_rules.h"
+#include "platform/cp437.h"
+#include "poolfile/pool_deadline.h"
 
 namespace {
 
@@ -719,6 +721,31 @@ std::string timeText(long long seconds, int utcOffset) {
 }
 
 }  // namespace
+
+bool readPageSettings(const std::string& poolFile, std::int64_t now, PoolMoney& money, PageFacts& facts,
+                      std::string& problem) {
+    PoolSettings settings;
+    if (!readPoolSettings(poolFile, settings, problem) || !readPoolMoney(settings, money, problem)) return false;
+    // "As of" the pool file's last change, so the same file gives the same page.
+    struct stat info {};
+    if (::stat(poolFile.c_str(), &info) == 0) {
+        facts.changed = static_cast<long long>(info.st_mtime);
+        std::time_t changed = info.st_mtime;
+        std::tm local{};
+        if (localtime_r(&changed, &local)) facts.utcOffset = static_cast<int>(local.tm_gmtoff);
+    }
+    if (settings.has("deadline")) {
+        facts.deadline = settings.value("deadline");
+        Deadline deadline;
+        if (!parseDeadline(facts.deadline, deadline)) {
+            problem = poolSettingsFile(poolFile) + ": deadline = " + facts.deadline +
+                      ": not a time such as 2026-06-01T18:00+02:00";
+            return false;
+        }
+        facts.picksHidden = now < deadline.at;
+    }
+    return true;
+}
 
 std::string outlookHtml(const StoredPool& pool, const PoolOutlook& outlook, const std::string& poolName,
                         const PageFacts& facts) {

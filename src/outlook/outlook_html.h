@@ -5,6 +5,7 @@
 // times are given to it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,13 @@ struct PageFacts {
     bool picksHidden = false;   // until the deadline nobody sees another's picks
     std::string deadline;       // as the settings file gives it
 };
+
+// What the page and the money take from beside the pool file, as quintaro-outlook --html reads
+// them: the payout and paid marks and the deadline from the settings file, the "as of" from the
+// pool file's last change (in the machine's zone), the picks hidden while now is before the
+// deadline. False, with the problem (naming its file), for a settings file that cannot be used.
+bool readPageSettings(const std::string& poolFile, std::int64_t now, PoolMoney& money, PageFacts& facts,
+                      std::string& problem);
 
 // The whole page. The pool name is the file's name as the program names it (code page 437).
 std::string outlookHtml(const StoredPool& pool, const PoolOutlook& outlook, const std::string& poolName,

@@ -6,13 +6,11 @@
 #include <getopt.h>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "outlook/outlook.h"
 #include "outlook/outlook_html.h"
 #include "platform/tool_text.h"
-#include "poolfile/pool_deadline.h"
 #include "poolfile/pool_lookup.h"
 #include "quintaro_version.h"
 
@@ -98,31 +96,12 @@ int main(int argc, char** argv) {
     }
 
     // The pool's settings file: the payout, who has paid, the entry deadline.
-    PoolSettings settings;
     PoolMoney money;
+    PageFacts facts;
     std::string problem;
-    if (!readPoolSettings(files[0], settings, problem) || !readPoolMoney(settings, money, problem)) {
+    if (!readPageSettings(files[0], static_cast<std::int64_t>(std::time(nullptr)), money, facts, problem)) {
         std::fprintf(stderr, "quintaro-outlook: %s\n", printable(problem).c_str());
         return 1;
-    }
-    PageFacts facts;
-    // "As of" the pool file's last change, so the same file gives the same page.
-    struct stat info {};
-    if (::stat(files[0].c_str(), &info) == 0) {
-        facts.changed = static_cast<long long>(info.st_mtime);
-        std::time_t changed = info.st_mtime;
-        std::tm local{};
-        if (localtime_r(&changed, &local)) facts.utcOffset = static_cast<int>(local.tm_gmtoff);
-    }
-    if (settings.has("deadline")) {
-        facts.deadline = settings.value("deadline");
-        Deadline deadline;
-        if (!parseDeadline(facts.deadline, deadline)) {
-            std::fprintf(stderr, "quintaro-outlook: %s: deadline = %s: not a time such as 2026-06-01T18:00+02:00\n",
-                         printable(poolSettingsFile(files[0])).c_str(), printable(facts.deadline).c_str());
-            return 1;
-        }
-        facts.picksHidden = static_cast<std::int64_t>(std::time(nullptr)) < deadline.at;
     }
 
     // The standings page always says what each player still in the running needs.

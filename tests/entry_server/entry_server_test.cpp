@@ -15,6 +15,7 @@
 #include "entry_server/form_body.h"
 #include "harness/test_kit.h"
 #include "harness/tool_folder.h"
+#include "outlook/outlook_html.h"
 #include "poolfile/pool_file.h"
 
 namespace {
@@ -339,6 +340,25 @@ TEST_F(EntryServer, TheDeadlineClosesTheEntriesForGood) {
     EXPECT_EQ(standings.status, 200);
     EXPECT_TRUE(shows(standings, "Standings"));
     EXPECT_EQ(journal().find(",99,"), std::string::npos);
+}
+
+// After the deadline the link shows the page quintaro-outlook --html makes of the same files: the
+// payout and the paid marks of the settings file too.
+TEST_F(EntryServer, TheStandingsAfterTheDeadlineAreTheOutlooksPage) {
+    PoolSettings file;
+    std::string problem;
+    ASSERT_TRUE(readPoolSettings(poolPath(), file, problem)) << problem;
+    file.set("payout", "70,30");
+    ASSERT_EQ(writePoolSettings(poolPath(), file).error, 0);
+    HttpResponse standings = get("/e/" + annToken + "/standings", deadline + 5);
+    ASSERT_EQ(standings.status, 200);
+    EXPECT_TRUE(shows(standings, "Pays 1st")) << standings.body;
+
+    PoolMoney money;
+    PageFacts facts;
+    ASSERT_TRUE(readPageSettings(poolPath(), deadline + 5, money, facts, problem)) << problem;
+    const StoredPool pool = poolNow();
+    EXPECT_EQ(standings.body, outlookHtml(pool, calculateOutlook(pool, true, money), "CUP", facts));
 }
 
 // A terminal holds the pool's lock in another process, as a copy of the program in C does.
