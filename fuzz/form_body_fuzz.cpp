@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "entry_server/form_body.h"
+#include "platform/utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FormFields form = decodeForm(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -7,6 +7,7 @@
 
 #include "entry_server/form_body.h"
 #include "platform/tool_text.h"
+#include "platform/utf8.h"
 #include "platform/whole_file.h"
 #include "players/players.h"
 #include "poolfile/pool_deadline.h"

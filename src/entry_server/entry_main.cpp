@@ -18,6 +18,7 @@
 #include "model/number_text.h"
 #include "platform/cp437.h"
 #include "platform/tool_text.h"
+#include "platform/utf8.h"
 #include "platform/whole_file.h"
 #include "players/players.h"
 #include "quintaro_version.h"

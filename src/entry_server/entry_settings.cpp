@@ -2,6 +2,7 @@
 
 #include "entry_server/entry_token.h"
 #include "entry_server/form_body.h"
+#include "platform/utf8.h"
 
 namespace {
 

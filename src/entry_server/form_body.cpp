@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/utf8.h"
+
 std::string FormFields::value(std::string_view name) const {
     for (const auto& field : fields)
         if (field.first == name) return field.second;
@@ -10,27 +12,6 @@ std::string FormFields::value(std::string_view name) const {
 
 bool FormFields::has(std::string_view name) const {
     return std::any_of(fields.begin(), fields.end(), [&](const auto& field) { return field.first == name; });
-}
-
-bool isUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        unsigned char first = static_cast<unsigned char>(text[i++]);
-        if (first < 0x80) continue;
-        int more = first >= 0xC2 && first <= 0xDF   ? 1
-                   : first >= 0xE0 && first <= 0xEF ? 2
-                   : first >= 0xF0 && first <= 0xF4 ? 3
-                                                    : -1;
-        if (more < 0) return false;
-        unsigned long code = first & (0x3Fu >> more);
-        for (int k = 0; k < more; ++k) {
-            if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return false;
-            code = (code << 6) | (static_cast<unsigned char>(text[i++]) & 0x3Fu);
-        }
-        static const unsigned long lowest[] = {0, 0x80, 0x800, 0x10000};
-        if (code < lowest[more] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    }
-    return true;
 }
 
 static int hexValue(char c) {

@@ -19,8 +19,5 @@ struct FormFields {
 };
 
 FormFields decodeForm(std::string_view body);
-
-// The text is UTF-8 throughout (overlong forms and surrogates are not).
-bool isUtf8(std::string_view text);
 // A text made safe to stand in a form's address: everything but letters, digits and -._~ escaped.
 std::string formEscaped(std::string_view text);

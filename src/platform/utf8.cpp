@@ -63,3 +63,9 @@ std::string terminalSafe(std::string_view utf8) {
     }
     return out;
 }
+
+bool isUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();)
+        if (nextCodePoint(text, i) < 0) return false;
+    return true;
+}

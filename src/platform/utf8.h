@@ -27,6 +27,8 @@ bool isUtf8Continuation(unsigned char byte);
 // One code point from the text at i, or -1 for bytes that are not UTF-8; i moves past what was
 // read (a byte that breaks a character off is left for the next call).
 long nextCodePoint(std::string_view text, std::size_t& i);
+// Whether the whole text is UTF-8 by that reading.
+bool isUtf8(std::string_view text);
 // A control character (C0, DEL or C1), which would steer a terminal rather than show.
 bool isControlCharacter(long code);
 // The text as it may reach a terminal, so that no stored, typed or given byte can steer it: UTF-8

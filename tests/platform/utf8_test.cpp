@@ -23,3 +23,20 @@ TEST(Utf8, TheTerminalSafeFormKeepsCharactersAndShowsEverythingThatCouldSteer) {
         EXPECT_EQ(terminalSafe(text), shown) << text;
     }
 }
+
+TEST(Utf8, AWholeTextIsUtf8OnlyWhenEveryCharacterIs) {
+    struct Case {
+        std::string text;
+        bool utf8;
+    };
+    for (auto [text, utf8] : std::vector<Case>{{"", true},
+                                               {"Zoë Müller \xf0\x9f\x8e\x89", true},
+                                               {std::string("nul\0inside", 10), true},
+                                               {"\xc0\xaf", false},           // overlong
+                                               {"\xed\xa0\x80", false},       // a surrogate
+                                               {"\xf4\x90\x80\x80", false},   // past U+10FFFF
+                                               {"caf\xc3", false},            // ends inside a character
+                                               {"\xe9t\xe9", false}}) {       // Windows-1252
+        EXPECT_EQ(isUtf8(text), utf8) << text;
+    }
+}
