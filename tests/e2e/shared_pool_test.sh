@@ -135,6 +135,11 @@ refused=$(cd "$faults" && $traced -e trace=flock -e inject=flock:error=ENOLCK \
 [ "$refused" = "quintaro-players: CUP: the pool cannot be locked: the file system gives no locks; nothing was written" ] ||
     e2e_fail "the tool said: $refused"
 cmp -s "$faults/CUP" "$faults/CUP.before" || e2e_fail "the tool changed the pool without a lock"
+refused=$(cd "$faults" && $traced -e trace=flock -e inject=flock:error=ENOLCK \
+    "$players" payout CUP 100 2>&1 >/dev/null) && e2e_fail "the payout was set without a lock"
+[ "$refused" = "quintaro-players: CUP: the pool cannot be locked: the file system gives no locks; nothing was written" ] ||
+    e2e_fail "the payout said: $refused"
+[ ! -e "$faults/CUP.conf" ] || e2e_fail "a settings file was written without a lock"
 
 # The second fsync of a save is its folder's.
 program_window 3 "$faults" "$traced -e trace=fsync -e inject=fsync:error=EIO:when=2 '$binary'"
