@@ -493,13 +493,7 @@ PoolOutlook calculateOutlookExactly(const StoredPool& pool, bool withWhatIf, con
         row.inTheMoney = walk.inTheMoney[p];
     }
 
-    for (int p = 1; p <= players; ++p) {
-        PlayerOutlook& row = outlook.rows[p - 1];
-        unsigned decidedCorrect = fixedCorrect[p - 1] & ~((1u << bracketGames) - 1);
-        for (int g = 1; g <= bracketEnd; ++g)
-            if (pickNamesWinner(pool.playerTable(p, g), pool.gameTable(g, winnerColumn))) decidedCorrect |= 1u << (g - 1);
-        row.points = total(decidedCorrect);
-    }
+    for (std::size_t p = 0; p < n; ++p) outlook.rows[p].points = total(fixedCorrect[p]);
 
     addStandingsAndMoney(pool, money, classes, outlook);
 

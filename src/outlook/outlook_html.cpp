@@ -419,7 +419,7 @@ std::vector<std::vector<char>> outcomesOfResults(const StoredPool& pool, const s
         std::size_t at = static_cast<std::size_t>(g);
         if (!real.empty()) {
             winner[at] = real;
-            loser[at] = real == a ? b : real == b ? a : "";
+            loser[at] = loserBeside({a, b}, real);
             return walk(g + 1);
         }
         winner[at] = a, loser[at] = b;
