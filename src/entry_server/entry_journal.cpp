@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "entry_server/form_body.h"
+#include "platform/safe_file.h"
 #include "platform/tool_text.h"
 #include "platform/utf8.h"
 #include "platform/whole_file.h"
@@ -122,16 +122,10 @@ int appendJournal(const std::string& file, const std::vector<JournalRecord>& rec
         if (::pread(handle, &last, 1, info.st_size - 1) == 1 && last != '\n') text = "\r\n";
     }
     for (const JournalRecord& record : records) text += journalLine(record);
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(handle, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int error = n < 0 ? errno : EIO;
-            ::close(handle);
-            return error;
-        }
-        done += static_cast<std::size_t>(n);
+    if (!writeAll(handle, text)) {
+        int error = errno;
+        ::close(handle);
+        return error;
     }
     int error = !sync || ::fdatasync(handle) == 0 ? 0 : errno;
     if (::close(handle) != 0 && error == 0) error = errno;
@@ -146,19 +140,20 @@ int syncJournal(const std::string& file) {
     return error;
 }
 
+void noteRecord(PlayerJournal& player, const JournalRecord& record) {
+    if (record.event == "saved" && record.change > player.lastSave.change) {
+        player.lastSave = record;
+    } else if (record.event == "applied" && record.change >= player.appliedChange) {
+        player.appliedChange = record.change;
+        player.appliedSlot = record.slot;
+    } else if (record.event == "refused" && record.change >= player.refusedChange) {
+        player.refusedChange = record.change;
+        player.refusal = record.reason;
+    }
+}
+
 std::map<std::string, PlayerJournal> playersInJournal(const std::vector<JournalRecord>& records) {
     std::map<std::string, PlayerJournal> players;
-    for (const JournalRecord& record : records) {
-        PlayerJournal& player = players[record.name];
-        if (record.event == "saved" && record.change > player.lastSave.change) {
-            player.lastSave = record;
-        } else if (record.event == "applied" && record.change >= player.appliedChange) {
-            player.appliedChange = record.change;
-            player.appliedSlot = record.slot;
-        } else if (record.event == "refused" && record.change >= player.refusedChange) {
-            player.refusedChange = record.change;
-            player.refusal = record.reason;
-        }
-    }
+    for (const JournalRecord& record : records) noteRecord(players[record.name], record);
     return players;
 }

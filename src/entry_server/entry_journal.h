@@ -53,5 +53,7 @@ struct PlayerJournal {
     std::string refusal;
     bool waiting() const { return lastSave.change > appliedChange; }
 };
+// One record taken into a player's figures: a later save, or what became of a change.
+void noteRecord(PlayerJournal& player, const JournalRecord& record);
 // By the invited name, exactly as the journal writes it.
 std::map<std::string, PlayerJournal> playersInJournal(const std::vector<JournalRecord>& records);

@@ -12,7 +12,6 @@
 
 #include "entry_server/entry_server.h"
 #include "entry_server/entry_token.h"
-#include "entry_server/form_body.h"
 #include "entry_server/http_edge.h"
 #include "entry_server/pool_apply.h"
 #include "model/number_text.h"

@@ -174,16 +174,7 @@ int applyWaitingEntries(EntrySite& site, std::int64_t now) {
         if (int error = appendJournal(journalFile(site.poolFile), records)) {
             site.log.push_back(std::string("the journal could not be written: ") + std::strerror(error));
         }
-        for (const JournalRecord& record : records) {
-            PlayerJournal& player = site.journal[record.name];
-            if (record.event == "applied") {
-                player.appliedChange = record.change;
-                player.appliedSlot = record.slot;
-            } else {
-                player.refusedChange = record.change;
-                player.refusal = record.reason;
-            }
-        }
+        for (const JournalRecord& record : records) noteRecord(site.journal[record.name], record);
         site.journalIdentity = fileIdentity(journalFile(site.poolFile));
     }
     site.waitReason = taken == static_cast<int>(entries.size()) ? "" : "refused: " + refused;

@@ -1,7 +1,6 @@
 #include "entry_server/entry_settings.h"
 
 #include "entry_server/entry_token.h"
-#include "entry_server/form_body.h"
 #include "platform/utf8.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-static bool writeAll(int handle, const std::string& bytes) {
+bool writeAll(int handle, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t written = ::write(handle, bytes.data() + done, bytes.size() - done);

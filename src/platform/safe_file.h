@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // What tells one state of a file on disk from another: the same file, unchanged since, has the
 // same identity; a file replaced or written to has another.
@@ -47,6 +48,10 @@ struct ReplaceOptions {
     // the user's: only links owned by the user or by root are followed.
     bool ownLinksOnly = false;
 };
+
+// Writes all the bytes, again after an interrupted or short write; false with errno set (ENOSPC
+// for a write that takes nothing).
+bool writeAll(int handle, std::string_view bytes);
 
 // The file a replace writes: the name itself or, when that is a symbolic link, the file the links
 // lead to (which need not exist yet). 0, the error number, or foreignLinkError when ownLinksOnly
