@@ -72,12 +72,6 @@ static int refused(const std::string& file, const std::string& why) {
     return 1;
 }
 
-static std::string lowerCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 static void reportJournalFaults(const EntrySite& site) {
     const std::string file = printable(journalFile(site.poolFile));
     if (site.journalFaults.tornLine)

@@ -271,10 +271,7 @@ bool sentFromOurPages(const EntrySite& site, const HttpRequest& request) {
 
 bool isFormBody(const HttpRequest& request) {
     std::string type = request.header("content-type");
-    type = trimmed(type.substr(0, type.find(';')));
-    for (char& c : type)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return type == "application/x-www-form-urlencoded";
+    return lowerCase(trimmed(type.substr(0, type.find(';')))) == "application/x-www-form-urlencoded";
 }
 
 const JournalRecord* lastSaveOf(const EntrySite& site, const Invitation& invitation) {

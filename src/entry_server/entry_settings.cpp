@@ -1,6 +1,7 @@
 #include "entry_server/entry_settings.h"
 
 #include "entry_server/entry_token.h"
+#include "model/number_text.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -80,10 +81,8 @@ std::string originOf(const std::string& baseUrl) {
     std::size_t hostStart = baseUrl.find("://");
     if (hostStart == std::string::npos) return "";
     std::size_t pathStart = baseUrl.find('/', hostStart + 3);
-    std::string origin = baseUrl.substr(0, pathStart);
     // A browser leaves out the scheme's own port.
-    for (char& c : origin)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    std::string origin = lowerCase(baseUrl.substr(0, pathStart));
     if (origin.starts_with("https://") && origin.ends_with(":443")) origin.resize(origin.size() - 4);
     if (origin.starts_with("http://") && origin.ends_with(":80")) origin.resize(origin.size() - 3);
     return origin;

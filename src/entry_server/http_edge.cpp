@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/number_text.h"
 #include "platform/tool_text.h"
 
 namespace {
@@ -70,9 +71,7 @@ void endExchange(void*, MHD_Connection*, void** context, MHD_RequestTerminationC
 size_t keepEscapes(void*, MHD_Connection*, char* text) { return std::strlen(text); }
 
 MHD_Result addHeader(void* context, MHD_ValueKind, const char* key, const char* value) {
-    std::string name = key ? key : "";
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    std::string name = lowerCase(key ? key : "");
     static_cast<HttpRequest*>(context)->headers.emplace_back(name, value ? value : "");
     return MHD_YES;
 }

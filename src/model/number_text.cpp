@@ -87,6 +87,12 @@ std::string upperCase(std::string_view text) {
     return result;
 }
 
+std::string lowerCase(std::string_view text) {
+    std::string result;
+    for (char c : text) result += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return result;
+}
+
 std::string trimmed(std::string_view text) {
     std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return "";

@@ -15,6 +15,8 @@ std::string formatPicture(float value, std::string_view picture);
 
 // Pool names and team names are upper-cased in the letters a to z alone.
 std::string upperCase(std::string_view text);
+// The letters A to Z made small, for the words of headers, media types and addresses.
+std::string lowerCase(std::string_view text);
 // The text without the blanks before and after it, as a typed line is taken.
 std::string trimmed(std::string_view text);
 // Cut or padded with blanks to exactly that many characters.

@@ -432,12 +432,6 @@ static std::string slotList(const std::vector<int>& slots) {
     return list;
 }
 
-static std::string smallLetters(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // A form's timestamp: its numbers, year first ("2026-12-01 10:02:11", "2026/12/01 10:02:11")
 // or last ("12/1/2026 10:02:11 PM", "1.12.2026 10:02"), a 12-hour clock by its AM or PM.
 struct Moment {
@@ -547,7 +541,7 @@ PlayersOutcome importPlayers(StoredPool& pool, std::string_view csv, const std::
         } else if (fit.kind != ColumnKind::unused) {
             Chosen& chosen = fit.kind == ColumnKind::name ? nameAt : fit.kind == ColumnKind::guess ? guessAt : timeAt;
             if (chosen.at >= 0 && fit.rank == chosen.rank) {
-                fail(header.line, "two columns are called \"" + shown(smallLetters(label[c])) + "\"");
+                fail(header.line, "two columns are called \"" + shown(lowerCase(label[c])) + "\"");
                 used[c] = true;
             } else if (chosen.at < 0 || fit.rank < chosen.rank) {
                 if (chosen.at >= 0) used[static_cast<std::size_t>(chosen.at)] = false;   // "player" beside "name"
