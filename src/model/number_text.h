@@ -17,8 +17,9 @@ std::string formatPicture(float value, std::string_view picture);
 std::string upperCase(std::string_view text);
 // The letters A to Z made small, for the words of headers, media types and addresses.
 std::string lowerCase(std::string_view text);
-// The text without the blanks before and after it, as a typed line is taken.
-std::string trimmed(std::string_view text);
+// The text without the blanks before and after it, as a typed line is taken; or without others
+// (tabs, a carriage return) where a file may hold them.
+std::string trimmed(std::string_view text, std::string_view blanks = " ");
 // Cut or padded with blanks to exactly that many characters.
 std::string padOrCut(std::string_view text, int width);
 std::string firstCharacters(std::string_view text, int count);

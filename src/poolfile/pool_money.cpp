@@ -3,16 +3,11 @@
 #include <cctype>
 #include <cstdio>
 
+#include "model/number_text.h"
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 
 namespace {
-std::string_view withoutBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 // "12.5" as 1250 hundredths; -1 for anything but digits with at most two decimals.
 long hundredthsOf(std::string_view text) {
     long whole = 0, fraction = 0;
@@ -31,14 +26,15 @@ long hundredthsOf(std::string_view text) {
     if (at != text.size() || digits + decimals == 0) return -1;
     return whole * 100 + fraction;
 }
-}  // namespace
+}   // namespace
 
 bool readPayout(std::string_view text, std::vector<float>& shares, std::string& problem) {
     shares.clear();
     long sum = 0;
     for (std::size_t start = 0;;) {
         std::size_t comma = text.find(',', start);
-        std::string_view item = withoutBlanks(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
+        const std::string item =
+            trimmed(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start), " \t");
         long share = hundredthsOf(item);
         if (share <= 0) {
             problem = item.empty() ? std::string("a share is missing")
@@ -86,7 +82,7 @@ bool hasPaidMarks(const PoolSettings& settings) { return settings.has("paid"); }
 std::vector<std::string> paidNames(const PoolSettings& settings) {
     std::vector<std::string> names;
     for (const std::string& name : settings.values("paid"))
-        if (!withoutBlanks(name).empty()) names.push_back(name);
+        if (!trimmed(name, " \t").empty()) names.push_back(name);
     return names;
 }
 
@@ -94,7 +90,8 @@ std::vector<std::string> paidNames(const PoolSettings& settings) {
 // names; a character code page 437 lacks (or a byte that is not UTF-8) stays as it is.
 static std::u32string capitals(std::string_view utf8) {
     std::u32string out;
-    utf8 = withoutBlanks(utf8);
+    const std::string name = trimmed(utf8, " \t");
+    utf8 = name;
     for (std::size_t i = 0; i < utf8.size();) {
         long code = nextCodePoint(utf8, i);
         int byte = code < 0 ? -1 : cp437FromUnicode(static_cast<char32_t>(code));

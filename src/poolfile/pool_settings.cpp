@@ -3,17 +3,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "model/number_text.h"
 #include "platform/whole_file.h"
 
 namespace {
 // A settings file is a few lines per player at most.
 constexpr std::size_t longestSettingsFile = 1u << 20;
-
-std::string withoutBlanks(std::string_view text) {
-    std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return "";
-    return std::string(text.substr(first, text.find_last_not_of(" \t\r") - first + 1));
-}
 }  // namespace
 
 std::string PoolSettings::value(std::string_view key) const {
@@ -85,18 +80,18 @@ bool readPoolSettings(const std::string& poolFile, PoolSettings& settings, std::
         start = end == std::string::npos ? bytes.size() : end + 1;
         ++number;
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-        std::string line = withoutBlanks(text);
+        std::string line = trimmed(text, " \t\r");
         if (line.empty() || line[0] == '#') {
             settings.lines.push_back({"", std::string(text)});
             continue;
         }
         std::size_t equals = line.find('=');
-        std::string key = equals == std::string::npos ? "" : withoutBlanks(line.substr(0, equals));
+        std::string key = equals == std::string::npos ? "" : trimmed(line.substr(0, equals), " \t\r");
         if (key.empty()) {
             problem = name + ":" + std::to_string(number) + ": not a line of the form key = value";
             return false;
         }
-        settings.lines.push_back({key, withoutBlanks(line.substr(equals + 1))});
+        settings.lines.push_back({key, trimmed(line.substr(equals + 1), " \t\r")});
     }
     return true;
 }
