@@ -20,6 +20,7 @@
 #include "platform/utf8.h"
 #include "platform/whole_file.h"
 #include "players/players.h"
+#include "poolfile/pool_lookup.h"
 #include "quintaro_version.h"
 
 static const char synopsis[] =
@@ -386,7 +387,13 @@ int main(int argc, char** argv) {
         return wrongUsage("--deadline and --base-url are for invite");
     if (listenGiven && command != "serve") return wrongUsage("--listen is for serve");
     if (asCsv && command != "status") return wrongUsage("--csv is for status");
-    const std::string poolFile = words[0];
+    // A pool name is found as the program and the other tools find it.
+    std::string poolFile;
+    try {
+        poolFile = lookUpPoolFile(words[0]);
+    } catch (const PoolFileRefused& refusal) {
+        return refused(words[0], refusal.what());
+    }
 
     if (command == "invite") return invite(poolFile, words[1], deadline, baseUrl);
     if (command == "reissue") return reissue(poolFile, words[1]);

@@ -109,7 +109,7 @@ TEST_F(EntryTool, InviteRefusesWithEveryErrorAtOnce) {
 
 // Files as spreadsheets save them and settings files as people edit them; a pool that is not
 // there leaves nothing behind.
-TEST_F(EntryTool, InviteReadsASemicolonFileAndRefusesABrokenSettingsFileOnce) {
+TEST_F(EntryTool, InviteAndReissueTakeFilesAsPeopleHaveThem) {
     writeFile("names.csv", "Name;E-mail\nAnn Smith;ann@example.org\n");
     ToolRun invited = run("invite CUP names.csv" + std::string(options));
     EXPECT_EQ(invited.status, 0) << invited.err;
@@ -124,10 +124,16 @@ TEST_F(EntryTool, InviteReadsASemicolonFileAndRefusesABrokenSettingsFileOnce) {
         EXPECT_EQ(file("CUP.conf"), "deadline 2027\n") << arguments;
     }
 
+    // A pool is found by its name as the program finds it; one that is not there is named with
+    // the pools that are, and gets no lock file beside it.
     ToolRun missing = run("reissue NOPE 'Ann Smith'");
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "quintaro-entry: NOPE: no such pool file\n");
-    EXPECT_FALSE(std::filesystem::exists(folder / ".NOPE.lock")) << "a lock file beside a pool that is not there";
+    EXPECT_EQ(missing.err, "quintaro-entry: NOPE: no such pool file; the pool files here: CUP\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / ".NOPE.lock"));
+    writeFile("CUP.conf", "");
+    ASSERT_EQ(run("invite cup names.csv" + std::string(options)).status, 0);
+    EXPECT_EQ(run("reissue cup 'Ann Smith'").status, 0);
+    EXPECT_EQ(run("status cup").status, 0);
 }
 
 TEST_F(EntryTool, WrongUsageIsExitStatusTwo) {
