@@ -22,6 +22,9 @@ struct ProgramState : StoredPool {
     std::string loadedPoolName;
     float loadedFileSize = 0;
     FileIdentity loadedFileIdentity;   // the file as this run last read or wrote it
+    // A save was refused over a file changed elsewhere and the copy beside it failed too: the
+    // pool in memory is the only copy of what was typed, and stays the pool of that name.
+    bool typingOnlyInMemory = false;
     float poolFileSize = 0;
     float scoresCurrent = 0;
     float standingsToPrinter = 0;

@@ -52,7 +52,8 @@ void loadPool() {
     // there is, and the next save brings the file back.
     if (loadedPoolName == poolName) {
         FileIdentity now = fileIdentity(poolName);
-        if (!now.regular || static_cast<float>(now.size) < shortestPoolFile || now == state.loadedFileIdentity) {
+        if (!now.regular || static_cast<float>(now.size) < shortestPoolFile || now == state.loadedFileIdentity ||
+            state.typingOnlyInMemory) {
             poolFileSize = loadedFileSize;
             return;
         }
@@ -89,6 +90,7 @@ void loadPool() {
     loadedPoolName = poolName;
     loadedFileSize = poolFileSize;
     state.loadedFileIdentity = identity;
+    state.typingOnlyInMemory = false;
     // Totals in memory were made for another pool; the file's own must be recalculated.
     scoresCurrent = 0;
 }
@@ -114,7 +116,8 @@ void savePool() {
         if (fault.changedElsewhere) {
             // The next command reads the other copy's file; what was typed here goes beside it.
             ReplaceFault copy = writeConflictFile(poolName, bytes);
-            if (copy.error == 0 || !copy.oldFileKept)
+            state.typingOnlyInMemory = copy.error != 0 && copy.oldFileKept;
+            if (!state.typingOnlyInMemory)
                 poolFileTrouble("THE POOL WAS NOT SAVED!",
                                 "This copy's pool is saved as " + conflictFileName(poolName) + " instead.",
                                 "the file was changed by another program since it was loaded",
@@ -129,6 +132,7 @@ void savePool() {
     }
     poolFileSize = static_cast<float>(bytes.size());
     state.loadedFileIdentity = fileIdentity(poolName);
+    state.typingOnlyInMemory = false;
     loadedPoolName = poolName;
     loadedFileSize = poolFileSize;
     if (fault.error != 0)

@@ -146,6 +146,42 @@ TEST(SharedPool, ASaveOverAFileChangedSinceItWasReadKeepsTheTypingBesideIt) {
     ASSERT_TRUE(s.atMainMenu()) << s.dump();
 }
 
+// When the copy beside the file cannot be written either, the typing stays the pool in memory:
+// the next commands show it, and the next save tries the copy again.
+TEST(SharedPool, TypingThatCouldNotBeKeptBesideTheFileStaysInMemory) {
+    std::string theirs = withAnnAndZoe();
+    Session s({{"CUP", poolFileOf(withAnn)}});
+    std::filesystem::create_directory(s.folder() / "CUP.CONFLICT");
+    s.key('C').line("cup").line("y").enter();
+    saveElsewhere(s, theirs);
+    s.line("BEN").enter();
+    EXPECT_TRUE(s.shows(8, 13, "THE POOL WAS NOT SAVED!")) << s.dump();
+    EXPECT_TRUE(s.shows(9, 13, "It is still in memory; the file on disk is as it was.")) << s.dump();
+    EXPECT_TRUE(s.shows(11, 13, "Nor could it be saved as CUP.CONFLICT: Is a directory")) << s.dump();
+    s.enter();
+    ASSERT_TRUE(s.atMainMenu()) << s.dump();
+    EXPECT_EQ(s.file("CUP"), theirs);
+
+    s.key('D').line("cup").line("n");
+    EXPECT_EQ(s.row(12).substr(0, 3), "BEN") << "the typing, not the other copy's file\n" << s.dump();
+    s.enter();
+    ASSERT_TRUE(s.atMainMenu()) << s.dump();
+
+    std::filesystem::remove(s.folder() / "CUP.CONFLICT");
+    s.key('C').line("cup").line("y").enter().enter().line("CY").enter();
+    EXPECT_TRUE(s.shows(9, 13, "This copy's pool is saved as CUP.CONFLICT instead.")) << s.dump();
+    s.enter();
+    ASSERT_TRUE(s.atMainMenu()) << s.dump();
+    EXPECT_EQ(s.file("CUP"), theirs);
+    auto mine = storedPool(s, "CUP.CONFLICT");
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->playerTable(2, nameField), "BEN");
+    EXPECT_EQ(mine->playerTable(3, nameField), "CY");
+    // Kept beside it, the typing is no longer the only copy: the file is read again.
+    s.key('D').line("cup").line("n");
+    EXPECT_EQ(s.row(12).substr(0, 3), "ZOE") << s.dump();
+}
+
 TEST(SharedPool, EverySaveKeepsTheFileItReplacesAsBak) {
     std::string first = poolFileOf(withAnn);
     Session s({{"CUP", first}});
