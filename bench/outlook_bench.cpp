@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "outlook/integer_walk.h"
-#include "outlook/outlook.h"
+#include "outcomes/integer_walk.h"
+#include "outcomes/outlook.h"
 
 static std::unique_ptr<StoredPool> fullPoolWithoutWinners() {
     static const char* const teams[8] = {"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO", "FOXTROT", "GOLF", "HOTEL"};

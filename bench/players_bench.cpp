@@ -5,7 +5,7 @@
 #include <string>
 
 #include "harness/test_kit.h"
-#include "players/players.h"
+#include "roster/roster.h"
 
 namespace {
 

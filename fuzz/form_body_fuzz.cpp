@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "entry_server/form_body.h"
+#include "tools/entry/form_body.h"
 #include "platform/utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

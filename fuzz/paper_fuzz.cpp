@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "paper/paper.h"
+#include "tools/paper/paper.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Paper paper = readPaper(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -1,0 +1,413 @@
+// quintaro-entry: players enter their own picks in a browser until a deadline, and the pool file
+// gets them. The organiser's commands: invite, serve, status, apply, export and reissue.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <getopt.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "tools/entry/entry_server.h"
+#include "tools/entry/entry_token.h"
+#include "tools/entry/http_edge.h"
+#include "tools/entry/pool_apply.h"
+#include "model/number_text.h"
+#include "platform/cp437.h"
+#include "platform/tool_text.h"
+#include "platform/utf8.h"
+#include "platform/whole_file.h"
+#include "roster/roster.h"
+#include "poolfile/pool_lookup.h"
+#include "quintaro_version.h"
+
+static const char synopsis[] =
+    "Usage: quintaro-entry invite POOLFILE NAMES.csv [--deadline TIME] [--base-url URL]\n"
+    "       quintaro-entry serve POOLFILE [--listen HOST:PORT]\n"
+    "       quintaro-entry status POOLFILE [--csv]\n"
+    "       quintaro-entry apply POOLFILE\n"
+    "       quintaro-entry export POOLFILE\n"
+    "       quintaro-entry reissue POOLFILE NAME\n";
+
+static const char help[] =
+    "\n"
+    "Lets the players of a QUINTARO pool enter their own picks in a browser until a\n"
+    "deadline; the saved entries reach the pool file through the players tool's import.\n"
+    "\n"
+    "  invite   reads the players' names (and e-mail addresses) from a CSV file with a\n"
+    "           header line naming the columns name and email, and writes one personal\n"
+    "           link per player to standard output as CSV: name,email,link\n"
+    "  serve    answers the players' browsers (HTTP, no TLS: put it behind a web server)\n"
+    "  status   who has entered, whose entry waits for the pool file and why, who has not\n"
+    "  apply    takes the saved entries into the pool file now\n"
+    "  export   the saved entries as CSV for quintaro-players import\n"
+    "  reissue  a new link for the player; the old one stops working\n"
+    "\n"
+    "      --deadline TIME  ISO 8601 with its offset: 2027-03-19T12:00+01:00 (seconds\n"
+    "                       optional, Z for UTC); needed at the first invite\n"
+    "      --base-url URL   where the links start: https://pool.example.org/\n"
+    "      --listen ADDR    the address to serve on, HOST:PORT; port 0 takes a free one;\n"
+    "                       without it, serve takes the socket systemd hands over\n"
+    "      --csv            status as CSV\n"
+    "  -h, --help           show this text\n"
+    "      --version        show the version\n"
+    "\n"
+    "The deadline, the base address and the hashes of the links are kept in POOLFILE.conf,\n"
+    "the saved entries in POOLFILE.entries beside the pool file.\n"
+    "\n"
+    "Exit status: 0 done, 1 refused or failed (status: 0 as well when entries wait),\n"
+    "2 wrong usage.\n"
+    "See man quintaro-entry.\n";
+
+static const char tool[] = "quintaro-entry";
+
+static int wrongUsage(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n%sTry '%s --help'.\n", tool, printable(message).c_str(), synopsis, tool);
+    return 2;
+}
+
+static int refused(const std::string& file, const std::string& why) {
+    std::fprintf(stderr, "%s: %s: %s\n", tool, printable(file).c_str(), printable(why).c_str());
+    return 1;
+}
+
+static void reportJournalFaults(const EntrySite& site) {
+    const std::string file = printable(journalFile(site.poolFile));
+    if (site.journalFaults.tornLine)
+        std::fprintf(stderr,
+                     "%s: %s: line %d was cut short (the machine stopped while it was written); it is ignored\n", tool,
+                     file.c_str(), site.journalFaults.tornLine);
+    for (int line : site.journalFaults.damagedLines)
+        std::fprintf(stderr, "%s: %s: line %d is not an entry; it is ignored\n", tool, file.c_str(), line);
+}
+
+// --- invite -----------------------------------------------------------------------------------
+
+struct Invitee {
+    std::string name, email;   // UTF-8
+};
+
+static int invite(const std::string& poolFile, const std::string& csvFile, const std::string& deadlineText,
+                  const std::string& baseUrlText) {
+    std::string csv;
+    WholeFileRead read = readWholeFile(csvFile, csv, 1u << 20);
+    if (read.error) return refused(csvFile, std::string("cannot be read: ") + std::strerror(read.error));
+    if (read.tooLarge) return refused(csvFile, "larger than 1 MiB: not a list of players");
+
+    std::vector<std::string> errors;
+    auto at = [&](int line) { return printable(csvFile) + ":" + std::to_string(line) + ": "; };
+    CsvTable table = readCsv(csv, csvSeparator(csv));
+    if (!table.fault.empty()) errors.push_back(at(table.faultLine) + table.fault);
+    else if (table.records.empty())
+        errors.push_back(printable(csvFile) + ": empty: the first line must name the columns");
+    int nameAt = -1, emailAt = -1;
+    if (errors.empty()) {
+        const CsvRecord& header = table.records[0];
+        for (std::size_t c = 0; c < header.fields.size(); ++c) {
+            std::string key = lowerCase(trimmed(header.fields[c]));
+            int* column = key == "name" ? &nameAt : key == "email" || key == "e-mail" ? &emailAt : nullptr;
+            if (!column) continue;
+            if (*column >= 0) errors.push_back(at(header.line) + "two columns are called \"" + key + "\"");
+            *column = static_cast<int>(c);
+        }
+        if (nameAt < 0) errors.push_back(at(header.line) + "no \"name\" column: the first line must name the columns");
+    }
+
+    StoredPool pool;
+    FileIdentity identity;
+    std::string problem;
+    if (!readPoolFile(poolFile, pool, identity, problem)) return refused(poolFile, problem);
+
+    if (!lockPool(poolFile, problem)) return refused(poolFile, problem);
+    EntrySettings settings;
+    PoolSettings file;
+    if (!readEntrySettings(poolFile, settings, problem, &file)) return refused(poolFile, problem);
+    if (!deadlineText.empty() && !parseDeadline(deadlineText, settings.deadline))
+        errors.push_back("--deadline \"" + printable(deadlineText) +
+                         "\" is not a time with its offset, such as 2027-03-19T12:00+01:00");
+    else if (!deadlineText.empty()) settings.hasDeadline = true;
+    if (!settings.hasDeadline && deadlineText.empty()) errors.push_back("no deadline yet: give --deadline");
+    if (!baseUrlText.empty() && !normalBaseUrl(baseUrlText, settings.baseUrl))
+        errors.push_back("--base-url \"" + printable(baseUrlText) + "\" is not an http or https address");
+    if (settings.baseUrl.empty() && baseUrlText.empty()) errors.push_back("no base address yet: give --base-url");
+
+    std::vector<Invitee> invitees;
+    std::vector<int> lines;
+    int needSlots = 0;
+    auto inPool = [&](const std::string& cp437) { return !slotsCalled(pool, cp437).empty(); };
+    for (const Invitation& invitation : settings.invitations) {
+        std::string cp437, why;
+        if (utf8ToCp437(invitation.name, cp437, why) && !inPool(cp437)) ++needSlots;
+    }
+    for (std::size_t r = 1; r < table.records.size() && nameAt >= 0; ++r) {
+        const CsvRecord& record = table.records[r];
+        auto cell = [&](int column) {
+            return column >= 0 && static_cast<std::size_t>(column) < record.fields.size()
+                       ? trimmed(record.fields[static_cast<std::size_t>(column)])
+                       : std::string();
+        };
+        Invitee invitee{cell(nameAt), cell(emailAt)};
+        if (invitee.name.empty() && invitee.email.empty()) continue;
+        std::string cp437, why;
+        if (invitee.name.empty()) {
+            errors.push_back(at(record.line) + "a player needs a name");
+            continue;
+        }
+        if (!utf8ToCp437(invitee.name, cp437, why) || !(why = playerNameProblem(cp437)).empty()) {
+            errors.push_back(at(record.line) + "name \"" + printable(invitee.name) + "\": " + why);
+            continue;
+        }
+        bool emailAllowed = isUtf8(invitee.email);
+        for (unsigned char c : invitee.email) emailAllowed = emailAllowed && c > ' ' && c != 0x7F;
+        if (!emailAllowed) {
+            errors.push_back(at(record.line) + "email \"" + printable(invitee.email) + "\": not an e-mail address");
+            continue;
+        }
+        bool twice = false;
+        for (std::size_t k = 0; k < invitees.size() && !twice; ++k) {
+            std::string other, ignored;
+            utf8ToCp437(invitees[k].name, other, ignored);
+            if (sameName(other, cp437)) {
+                errors.push_back(at(record.line) + "name \"" + printable(invitee.name) +
+                                 "\": the same player as on line " + std::to_string(lines[k]));
+                twice = true;
+            }
+        }
+        for (const Invitation& invitation : settings.invitations) {
+            std::string other, ignored;
+            if (!twice && utf8ToCp437(invitation.name, other, ignored) && sameName(other, cp437)) {
+                errors.push_back(at(record.line) + "name \"" + printable(invitee.name) +
+                                 "\": invited already; 'quintaro-entry reissue' gives a new link");
+                twice = true;
+            }
+        }
+        if (twice) continue;
+        if (!inPool(cp437)) ++needSlots;
+        invitees.push_back(invitee);
+        lines.push_back(record.line);
+    }
+    const int free = freeSlots(pool);
+    if (needSlots > free)
+        errors.push_back(printable(poolFile) + ": the pool has room for " + std::to_string(free) +
+                         " more players, and " + std::to_string(needSlots) + " invited players are not in it yet");
+    if (!errors.empty()) {
+        for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());
+        return refused(poolFile, "nobody was invited (" + std::to_string(errors.size()) +
+                                     (errors.size() == 1 ? " error)" : " errors)"));
+    }
+
+    std::string links = csvField("name") + "," + csvField("email") + "," + csvField("link") + "\r\n";
+    for (const Invitee& invitee : invitees) {
+        std::string token = newEntryToken();
+        settings.invitations.push_back({sha256Hex(token), invitee.email, invitee.name});
+        links += csvField(invitee.name) + "," + csvField(invitee.email) + "," +
+                 csvField(entryLink(settings.baseUrl, token)) + "\r\n";
+    }
+    putEntrySettings(settings, file);
+    if (!writeSettings(poolFile, file, problem)) return refused(poolFile, problem);
+    unlockPool();
+    if (!writeToStandardOutput(links))
+        return refused("<stdout>", "the links could not be written; 'reissue' makes new ones");
+    std::fprintf(stderr, "%s: %zu invited; entries close %s\n", tool, invitees.size(),
+                 deadlineInWords(settings.deadline).c_str());
+    return 0;
+}
+
+// --- reissue ----------------------------------------------------------------------------------
+
+static int reissue(const std::string& poolFile, const std::string& name) {
+    std::string problem = poolFileAbsence(poolFile), wanted;
+    if (!problem.empty()) return refused(poolFile, problem);
+    if (!lockPool(poolFile, problem)) return refused(poolFile, problem);
+    EntrySettings settings;
+    PoolSettings file;
+    if (!readEntrySettings(poolFile, settings, problem, &file)) return refused(poolFile, problem);
+    if (!utf8ToCp437(name, wanted, problem)) return refused(poolFile, "no invited player is called \"" + name + "\"");
+    Invitation* found = nullptr;
+    for (Invitation& invitation : settings.invitations) {
+        std::string cp437, ignored;
+        if (utf8ToCp437(invitation.name, cp437, ignored) && sameName(cp437, wanted)) found = &invitation;
+    }
+    if (!found) return refused(poolFile, "no invited player is called \"" + name + "\"");
+    std::string token = newEntryToken();
+    found->hash = sha256Hex(token);
+    putEntrySettings(settings, file);
+    if (!writeSettings(poolFile, file, problem)) return refused(poolFile, problem);
+    unlockPool();
+    return writeToStandardOutput("name,email,link\r\n" + csvField(found->name) + "," + csvField(found->email) + "," +
+                                 csvField(entryLink(settings.baseUrl, token)) + "\r\n")
+               ? 0
+               : 1;
+}
+
+// --- status, apply, export --------------------------------------------------------------------
+
+static std::string stateOf(const EntrySite& site, const Invitation& invitation, const std::string& lockedBecause,
+                           std::string& reason) {
+    reason.clear();
+    auto found = site.journal.find(invitation.name);
+    if (found == site.journal.end() || found->second.lastSave.change == 0) {
+        EntryPicks typed;
+        return picksInPool(site, invitation, typed) ? "at the terminal" : "not yet";
+    }
+    const PlayerJournal& player = found->second;
+    if (!player.waiting()) return "entered";
+    if (player.refusedChange == player.lastSave.change) reason = player.refusal;
+    else if (!lockedBecause.empty()) reason = lockedBecause;
+    else if (!site.poolProblem.empty()) reason = site.poolProblem;
+    else reason = "not taken yet: the server takes it at its next try, or run apply";
+    return "waiting";
+}
+
+static int status(EntrySite& site, bool asCsv) {
+    reportJournalFaults(site);
+    const std::string lockedBecause = whyPoolIsLocked(site.poolFile);
+    std::string out;
+    int entered = 0, waiting = 0, notYet = 0;
+    if (asCsv) out = "name,email,state,saved,change,reason\r\n";
+    std::string lines;
+    for (const Invitation& invitation : site.settings.invitations) {
+        std::string reason;
+        std::string state = stateOf(site, invitation, lockedBecause, reason);
+        entered += state == "entered" || state == "at the terminal";
+        waiting += state == "waiting";
+        notYet += state == "not yet";
+        auto found = site.journal.find(invitation.name);
+        const JournalRecord* saved =
+            found != site.journal.end() && found->second.lastSave.change > 0 ? &found->second.lastSave : nullptr;
+        if (asCsv) {
+            out += csvField(invitation.name) + "," + csvField(invitation.email) + "," + csvField(state) + "," +
+                   (saved ? utcStamp(saved->at) : "") + "," + (saved ? std::to_string(saved->change) : "") + "," +
+                   csvField(reason) + "\r\n";
+            continue;
+        }
+        lines += "  " + state + std::string(state.size() < 16 ? 16 - state.size() : 1, ' ') +
+                 printable(invitation.name) +
+                 (invitation.email.empty() ? "" : " <" + printable(invitation.email) + ">");
+        if (saved)
+            lines += ", saved " + dateAndTimeInWords(saved->at, site.settings.deadline.offsetMinutes, true) +
+                     " (change " + std::to_string(saved->change) + ")";
+        if (!reason.empty()) lines += ": " + printable(reason);
+        lines += "\n";
+    }
+    if (!asCsv) {
+        out = printable(site.poolName) + ": entries " + (site.closed ? "closed " : "close ") +
+              deadlineInWords(site.settings.deadline) + "\n" + std::to_string(site.settings.invitations.size()) +
+              " invited: " + std::to_string(entered) + " entered, " + std::to_string(waiting) +
+              " waiting for the pool file, " + std::to_string(notYet) + " not yet\n" + lines;
+    }
+    return writeToStandardOutput(out) ? 0 : 1;
+}
+
+static int apply(EntrySite& site) {
+    reportJournalFaults(site);
+    int waiting = entriesWaiting(site);
+    int taken = applyWaitingEntries(site, std::time(nullptr));
+    for (const std::string& line : site.log) std::fprintf(stderr, "%s: %s\n", tool, printable(line).c_str());
+    int left = entriesWaiting(site);
+    writeToStandardOutput(
+        std::to_string(taken) + (taken == 1 ? " entry" : " entries") + " taken into the pool file" +
+        (left ? ", " + std::to_string(left) + " still waiting: " + printable(site.waitReason) : std::string()) + "\n");
+    return left > 0 && waiting > 0 ? 1 : 0;
+}
+
+static int exportEntries(EntrySite& site) {
+    reportJournalFaults(site);
+    std::string out = "name,guess";
+    for (int g = 1; g <= bracketGames; ++g) {
+        out += ",pick_";
+        out += std::to_string(g);
+    }
+    out += "\r\n";
+    for (const Invitation& invitation : site.settings.invitations) {
+        auto found = site.journal.find(invitation.name);
+        if (found == site.journal.end() || found->second.lastSave.change == 0) continue;
+        const JournalRecord& saved = found->second.lastSave;
+        out += csvField(saved.name) + "," + csvField(saved.guess);
+        for (const std::string& pick : saved.picks) {
+            out += ',';
+            out += csvField(pick);
+        }
+        out += "\r\n";
+    }
+    return writeToStandardOutput(out) ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    enum { versionOption = firstLongOnlyOption, deadlineOption, baseUrlOption, listenOption, csvOption };
+    static const option longOptions[] = {{"deadline", required_argument, nullptr, deadlineOption},
+                                         {"base-url", required_argument, nullptr, baseUrlOption},
+                                         {"listen", required_argument, nullptr, listenOption},
+                                         {"csv", no_argument, nullptr, csvOption},
+                                         {"help", no_argument, nullptr, 'h'},
+                                         {"version", no_argument, nullptr, versionOption},
+                                         {nullptr, 0, nullptr, 0}};
+    std::string deadline, baseUrl, listen;
+    bool asCsv = false, listenGiven = false;
+    opterr = 0;
+    for (;;) {
+        int choice = getopt_long(argc, argv, ":h", longOptions, nullptr);
+        if (choice == -1) break;
+        switch (choice) {
+        case deadlineOption:
+            deadline = optarg;
+            if (deadline.empty()) return wrongUsage("--deadline needs a time");
+            break;
+        case baseUrlOption:
+            baseUrl = optarg;
+            if (baseUrl.empty()) return wrongUsage("--base-url needs an address");
+            break;
+        case listenOption:
+            listen = optarg;
+            listenGiven = true;
+            break;
+        case csvOption: asCsv = true; break;
+        case 'h': return writeToStandardOutput(std::string(synopsis) + help) ? 0 : 1;
+        case versionOption: return writeToStandardOutput(std::string(tool) + " " QUINTARO_VERSION "\n") ? 0 : 1;
+        case ':': return wrongUsage(std::string("option '") + argv[optind - 1] + "' needs a value");
+        default: return wrongUsage(wrongOptionText(optopt, argv[optind - 1], "h"));
+        }
+    }
+    std::vector<std::string> words(argv + optind, argv + argc);
+    if (words.empty()) return wrongUsage("no command: invite, serve, status, apply, export or reissue");
+    const std::string command = words[0];
+    words.erase(words.begin());
+    const bool known = command == "invite" || command == "serve" || command == "status" || command == "apply" ||
+                       command == "export" || command == "reissue";
+    if (!known) return wrongUsage("unknown command '" + command + "': invite, serve, status, apply, export or reissue");
+    if (words.empty()) return wrongUsage("no pool file named");
+    const std::size_t wanted = command == "invite" || command == "reissue" ? 2 : 1;
+    if (words.size() != wanted)
+        return wrongUsage(command == "invite"    ? "invite takes the pool file and the CSV file of names"
+                          : command == "reissue" ? "reissue takes the pool file and the player's name"
+                                                 : command + " takes only the pool file");
+    if ((!deadline.empty() || !baseUrl.empty()) && command != "invite")
+        return wrongUsage("--deadline and --base-url are for invite");
+    if (listenGiven && command != "serve") return wrongUsage("--listen is for serve");
+    if (asCsv && command != "status") return wrongUsage("--csv is for status");
+    // A pool name is found as the program and the other tools find it.
+    std::string poolFile;
+    try {
+        poolFile = lookUpPoolFile(words[0]);
+    } catch (const PoolFileRefused& refusal) {
+        return refused(words[0], refusal.what());
+    }
+
+    if (command == "invite") return invite(poolFile, words[1], deadline, baseUrl);
+    if (command == "reissue") return reissue(poolFile, words[1]);
+
+    EntrySite site;
+    std::string problem;
+    if (!openEntrySite(site, poolFile, problem)) return refused(poolFile, problem);
+    if (!site.poolProblem.empty() && command != "status" && command != "export")
+        return refused(poolFile, site.poolProblem);
+    closeAtDeadline(site, std::time(nullptr));
+    site.log.clear();
+    if (command == "status") return status(site, asCsv);
+    if (command == "apply") return apply(site);
+    if (command == "export") return exportEntries(site);
+    reportJournalFaults(site);
+    return serveEntries(site, listen);
+}

@@ -1,0 +1,346 @@
+#include "tools/entry/entry_pages.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "model/number_text.h"
+#include "model/pool_rules.h"
+#include "outcomes/outlook.h"
+#include "page/standings_page.h"
+#include "platform/cp437.h"
+
+namespace {
+
+const char* const entryStyle = R"css(
+.entry{max-width:58rem;margin:0 auto}
+.entry form,.entry p,.notice,.receipt,table.mine{max-width:40rem}
+.entry header{margin-bottom:1rem}
+.entry h1{font-size:1.5rem}
+.who{font-size:1.15rem;margin:.3rem 0}
+.deadline{color:#4a4f57;margin:.2rem 0}
+.steps{color:#4a4f57;font-size:.95rem;margin:.8rem 0 .2rem}
+fieldset.game{border:1px solid #c4cad3;border-radius:6px;margin:0 0 1rem;padding:.4rem .8rem .7rem;min-width:0}
+fieldset.game legend{font-weight:bold;font-size:1.05rem;padding:0 .3rem;overflow-wrap:anywhere}
+legend .pts{font-weight:normal;color:#4a4f57;margin-left:.4rem}
+label.choice{display:flex;align-items:center;gap:.8rem;min-height:3.2rem;padding:.4rem .8rem;margin:.45rem 0;border:1px solid #8c96a3;border-radius:6px;font-size:1.15rem;cursor:pointer;overflow-wrap:anywhere}
+label.choice input{width:1.7rem;height:1.7rem;margin:0;flex:none;accent-color:#145c28}
+label.choice:has(input:checked){background:#e2f3e5;border-color:#145c28;font-weight:bold}
+.noteams{color:#6e737b;font-style:italic}
+label.guess{display:block;font-weight:bold;margin:.2rem 0 .5rem;overflow-wrap:anywhere}
+input.guess{font:inherit;font-size:1.2rem;min-height:3.2rem;width:11rem;padding:.3rem .7rem;border:1px solid #8c96a3;border-radius:6px}
+.buttons{display:flex;gap:1rem;flex-wrap:wrap;margin:1.2rem 0}
+.buttons form{margin:0}
+button{font:inherit;font-size:1.15rem;min-height:3.2rem;min-width:8rem;padding:.5rem 1.4rem;border-radius:6px;border:2px solid #2d3a4a;background:#2d3a4a;color:#fff;cursor:pointer}
+button.second{background:#fff;color:#2d3a4a}
+.notice{padding:.7rem .9rem;border-left:5px solid #8f1a10;background:#fbe3e1;overflow-wrap:anywhere}
+.receipt{padding:.8rem 1rem;border-left:5px solid #145c28;background:#e2f3e5;font-size:1.15rem}
+table.mine{margin:.5rem 0 1rem;width:100%}
+table.mine th,table.mine td{white-space:normal;overflow-wrap:anywhere}
+table.mine td{font-weight:bold;white-space:nowrap;overflow-wrap:normal}
+a{color:#1a4f8f}
+.scrollhint{display:none;color:#4a4f57;font-size:.9rem;margin:.2rem 0 .8rem}
+@media (max-width:46rem){.scrollhint{display:block}}
+)css";
+
+// The standings page's own style, which its bracket drawing needs, as that page has it.
+const std::string& standingsStyle() {
+    static const std::string style = [] {
+        StoredPool empty;
+        std::string page = outlookHtml(empty, PoolOutlook{}, "");
+        std::size_t start = page.find("<style>"), end = page.find("</style>");
+        return start == std::string::npos || end == std::string::npos ? std::string()
+                                                                      : page.substr(start + 7, end - start - 7);
+    }();
+    return style;
+}
+
+std::string pageStyle() { return standingsStyle() + entryStyle; }
+
+Page document(const std::string& title, const std::string& body) {
+    Page page;
+    page.styles.push_back(pageStyle());
+    page.html =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        "<meta name=\"referrer\" content=\"no-referrer\">\n<title>" +
+        title + "</title>\n<style>" + page.styles[0] + "</style>\n</head>\n<body>\n<main class=\"entry\">\n" + body +
+        "</main>\n</body>\n</html>\n";
+    return page;
+}
+
+std::string pointsText(const StoredPool& pool, int game) {
+    float points = numericValue(pool.gameTable(game, pointsColumn));
+    return plainDecimal(points) + (points == 1 ? " pt" : " pts");
+}
+
+std::string gameName(const StoredPool& pool, int game) {
+    const std::string& name = pool.gameTable(game, nameColumn);
+    return name.empty() ? "Game " + std::to_string(game) : htmlText(name);
+}
+
+std::string headHtml(const PageHead& head) {
+    std::string top = head.topLine.empty() ? head.poolName : head.topLine;
+    return "<header>\n<p class=\"topline\">" + htmlText(top) + "</p>\n<h1>" + htmlText(head.poolName) +
+           ": your picks</h1>\n<p class=\"who\">For <strong>" + htmlEscaped(head.playerName) +
+           "</strong></p>\n<p class=\"deadline\">Entries close " + deadlineInWords(head.deadline) +
+           ".</p>\n</header>\n";
+}
+
+std::string titleOf(const PageHead& head, const std::string& what) {
+    return htmlText(head.poolName) + " \u2013 " + what;
+}
+
+std::string hidden(const std::string& name, const std::string& utf8Value) {
+    return "<input type=\"hidden\" name=\"" + name + "\" value=\"" + htmlEscaped(utf8Value) + "\">\n";
+}
+
+// The entry as hidden fields, but for the games (and the guess) the form asks itself.
+std::string hiddenFields(const std::vector<GameChoice>& choices, const EntryPicks& entry, int exceptStep,
+                         bool guessAsked) {
+    std::string out;
+    for (const GameChoice& choice : choices)
+        if (stepOf(choice.game) != exceptStep && !choice.pick.empty())
+            out += hidden("pick_" + std::to_string(choice.game), cp437ToUtf8(choice.pick));
+    if (!guessAsked && !entry.guess.empty()) out += hidden("guess", entry.guess);
+    return out;
+}
+
+}   // namespace
+
+// --- The rules of the pages -------------------------------------------------------------------
+
+int stepOf(int game) {
+    if (game < 1 || game > bracketGames) return 0;
+    int step = 1;
+    for (BracketCandidate c : {bracketTable(game).a, bracketTable(game).b})
+        if (c.from != CandidateFrom::entrant) step = std::max(step, stepOf(c.number) + 1);
+    return step;
+}
+
+int stepsOf(const StoredPool& pool) {
+    int steps = 1;
+    for (int g = 1; g <= gamesInBracket(pool); ++g) steps = std::max(steps, stepOf(g));
+    return steps;
+}
+
+std::vector<GameChoice> choicesFor(const StoredPool& pool, const EntryPicks& entry) {
+    // The rules read a player's picks from a pool: one kept for it, with this pool's teams and
+    // game count, lends them its last slot (a whole copy of the pool for every page would cost
+    // more than the rest of the page).
+    static StoredPool scratch;
+    scratch.gameCount = pool.gameCount;
+    scratch.gameEntrants = pool.gameEntrants;
+    const int lent = maxPlayers;
+    const ResultSource source = playerPicks(lent);
+    for (int f = 1; f <= playerFields; ++f) scratch.playerTable(lent, f).clear();
+    GameLosers losers;
+    std::vector<GameChoice> choices;
+    for (int g = 1; g <= gamesInBracket(pool); ++g) {
+        GameChoice choice;
+        choice.game = g;
+        std::tie(choice.a, choice.b) = candidatesFor(scratch, losers, g, source);
+        const std::string wanted =
+            static_cast<std::size_t>(g) <= entry.picks.size() ? entry.picks[static_cast<std::size_t>(g - 1)] : "";
+        if (!wanted.empty() && (wanted == choice.a || wanted == choice.b)) choice.pick = wanted;
+        resultOf(scratch, g, source) = choice.pick;
+        updateGameLosers(scratch, losers, g, source);
+        choices.push_back(choice);
+    }
+    return choices;
+}
+
+bool stepsComplete(const std::vector<GameChoice>& choices, int throughStep) {
+    for (const GameChoice& choice : choices)
+        if ((throughStep == 0 || stepOf(choice.game) <= throughStep) && choice.pick.empty() &&
+            !(choice.a.empty() && choice.b.empty()))
+            return false;
+    return true;
+}
+
+bool isGuess(const std::string& guess) {
+    if (guess.empty() || guess.size() > 7) return false;
+    int points = 0;
+    for (char c : guess) {
+        if (c == '.') ++points;
+        else if (c < '0' || c > '9') return false;
+    }
+    return points <= 1 && guess != "." && numericValue(guess) > 0;
+}
+
+// --- The pages --------------------------------------------------------------------------------
+
+namespace {
+
+// The player's bracket drawn as the standings page draws the real one: the picks as its winners.
+std::string bracketFigure(const StoredPool& pool, const std::vector<GameChoice>& choices) {
+    StoredPool drawn = pool;
+    for (int p = 1; p <= maxPlayers; ++p)
+        for (int f = 1; f <= playerFields; ++f) drawn.playerTable(p, f).clear();
+    for (int g = 1; g <= gamesInTables(drawn); ++g) drawn.gameTable(g, winnerColumn).clear();
+    for (const GameChoice& choice : choices) drawn.gameTable(choice.game, winnerColumn) = choice.pick;
+    std::string page = outlookHtml(drawn, PoolOutlook{}, "");
+    std::size_t start = page.find("<div class=\"bracket\">");
+    std::size_t end = page.find("</svg>", start);
+    if (start == std::string::npos || end == std::string::npos) return "";
+    return page.substr(start, end + 6 - start) +
+           "\n</div>\n<p class=\"scrollhint\">The bracket scrolls sideways.</p>\n";
+}
+
+std::string picksTable(const StoredPool& pool, const std::vector<GameChoice>& choices, const std::string& guess) {
+    std::string out =
+        "<div class=\"scroll\">\n<table class=\"mine\">\n<thead><tr><th scope=\"col\">Game</th>"
+        "<th scope=\"col\">Your pick</th></tr></thead>\n<tbody>\n";
+    for (const GameChoice& choice : choices)
+        out += "<tr><th scope=\"row\">" + gameName(pool, choice.game) + " <span class=\"off\">" +
+               pointsText(pool, choice.game) + "</span></th><td>" +
+               (choice.pick.empty() ? std::string("no pick") : htmlText(choice.pick)) + "</td></tr>\n";
+    const std::string& question = pool.poolText[questionSlot];
+    out += "<tr><th scope=\"row\">" + (question.empty() ? std::string("Tie-breaker") : htmlText(question)) +
+           "</th><td>" + (guess.empty() ? std::string("no guess") : htmlEscaped(guess)) + "</td></tr>\n";
+    return out + "</tbody>\n</table>\n</div>\n";
+}
+
+std::string changeButton(const std::vector<GameChoice>& choices, const EntryPicks& entry, const std::string& label,
+                         const std::string& cssClass) {
+    return "<form method=\"get\" action=\"1\">\n" + hiddenFields(choices, entry, 0, false) + "<button type=\"submit\"" +
+           (cssClass.empty() ? std::string() : " class=\"" + cssClass + "\"") + ">" + label + "</button>\n</form>\n";
+}
+
+std::string notice(const std::string& text) {
+    return text.empty() ? std::string() : "<p class=\"notice\" role=\"alert\">" + htmlEscaped(text) + "</p>\n";
+}
+
+const char* const stepNames[] = {"", "the first round", "the second round", "the last games"};
+
+}   // namespace
+
+Page stepPage(const StoredPool& pool, const PageHead& head, const EntryPicks& entry, int step,
+              const std::string& noticeText) {
+    const int steps = stepsOf(pool);
+    const std::vector<GameChoice> choices = choicesFor(pool, entry);
+    const bool last = step == steps;
+    std::string body = headHtml(head);
+    body += "<p class=\"steps\">Step " + std::to_string(step) + " of " + std::to_string(steps + 1) +
+            (step <= 3 ? std::string(": ") + stepNames[step] : std::string()) + "</p>\n" + notice(noticeText);
+    body += "<form method=\"get\" action=\"" + (last ? std::string("review") : std::to_string(step + 1)) + "\">\n";
+    body += hiddenFields(choices, entry, step, last);
+    for (const GameChoice& choice : choices) {
+        if (stepOf(choice.game) != step) continue;
+        const std::string field = "pick_" + std::to_string(choice.game);
+        body += "<fieldset class=\"game\">\n<legend>" + gameName(pool, choice.game) + "<span class=\"pts\">" +
+                pointsText(pool, choice.game) + "</span></legend>\n";
+        int offered = 0;
+        for (const std::string* team : {&choice.a, &choice.b}) {
+            if (team->empty() || (team == &choice.b && choice.b == choice.a)) continue;
+            const std::string id = field + (team == &choice.a ? "-a" : "-b");
+            body += "<label class=\"choice\" for=\"" + id + "\"><input type=\"radio\" id=\"" + id + "\" name=\"" +
+                    field + "\" value=\"" + htmlText(*team) + "\" required" + (choice.pick == *team ? " checked" : "") +
+                    "> " + htmlText(*team) + "</label>\n";
+            ++offered;
+        }
+        if (offered == 0) body += "<p class=\"noteams\">No teams to pick from in this pool.</p>\n";
+        body += "</fieldset>\n";
+    }
+    if (last) {
+        const std::string& question = pool.poolText[questionSlot];
+        body += "<fieldset class=\"game\">\n<legend>Tie-breaker</legend>\n<label class=\"guess\" for=\"guess\">" +
+                (question.empty() ? std::string("Your guess") : htmlText(question)) +
+                "</label>\n<input class=\"guess\" type=\"number\" id=\"guess\" name=\"guess\" min=\"1\" step=\"any\" "
+                "required value=\"" +
+                htmlEscaped(entry.guess) + "\">\n</fieldset>\n";
+    }
+    body += "<div class=\"buttons\">\n<button type=\"submit\">" + std::string(last ? "Review" : "Next") + "</button>\n";
+    if (step > 1)
+        body += "<button type=\"submit\" class=\"second\" formaction=\"" + std::to_string(step - 1) +
+                "\" formnovalidate>Back</button>\n";
+    body += "</div>\n</form>\n";
+    return document(titleOf(head, "step " + std::to_string(step)), body);
+}
+
+Page reviewPage(const StoredPool& pool, const PageHead& head, const EntryPicks& entry) {
+    const std::vector<GameChoice> choices = choicesFor(pool, entry);
+    const int steps = stepsOf(pool);
+    std::string body = headHtml(head);
+    body += "<p class=\"steps\">Step " + std::to_string(steps + 1) + " of " + std::to_string(steps + 1) +
+            ": your bracket</p>\n<p>Nothing is saved until you press Save.</p>\n";
+    body += bracketFigure(pool, choices) + picksTable(pool, choices, entry.guess);
+    body += "<div class=\"buttons\">\n<form method=\"post\" action=\"save\">\n" +
+            hiddenFields(choices, entry, 0, false) + "<button type=\"submit\">Save</button>\n</form>\n" +
+            changeButton(choices, entry, "Change", "second") + "</div>\n";
+    return document(titleOf(head, "review"), body);
+}
+
+Page homePage(const StoredPool& pool, const PageHead& head, const EntryPicks* saved, int change, std::int64_t savedAt) {
+    std::string body = headHtml(head);
+    if (!saved) {
+        body +=
+            "<p>You have not entered your picks yet. They are asked one round at a time, each game offering only "
+            "the teams your earlier picks allow; then you see your whole bracket and save it. You can change it as "
+            "often as you like until the entries close.</p>\n";
+        body += "<div class=\"buttons\">\n" +
+                changeButton(choicesFor(pool, EntryPicks{}), EntryPicks{}, "Enter your picks", "") + "</div>\n";
+        return document(titleOf(head, "your picks"), body);
+    }
+    const std::vector<GameChoice> choices = choicesFor(pool, *saved);
+    if (change == 0)
+        body += "<p>Your picks as the pool holds them, entered by the organiser. You can change them until the "
+                "entries close.</p>\n";
+    else
+        body += "<p>Your picks, saved " + dateAndTimeInWords(savedAt, head.deadline.offsetMinutes, true) + " (change " +
+                std::to_string(change) + "). You can change them until the entries close.</p>\n";
+    body += bracketFigure(pool, choices) + picksTable(pool, choices, saved->guess);
+    body += "<div class=\"buttons\">\n" + changeButton(choices, *saved, "Change your picks", "") + "</div>\n";
+    return document(titleOf(head, "your picks"), body);
+}
+
+Page receiptPage(const StoredPool& pool, const PageHead& head, const EntryPicks& saved, int change,
+                 std::int64_t savedAt, bool inPoolFile) {
+    const std::vector<GameChoice> choices = choicesFor(pool, saved);
+    std::string body = headHtml(head);
+    body += "<p class=\"receipt\" role=\"status\">Saved at " + clockTime(savedAt, head.deadline.offsetMinutes) +
+            ", change " + std::to_string(change) + "; you can change your picks until " +
+            deadlineInWords(head.deadline) + ".</p>\n";
+    body += std::string("<p>") +
+            (inPoolFile ? "Your picks are in the pool."
+                        : "Your picks are saved and reach the pool as soon as the organiser's program lets them in.") +
+            "</p>\n";
+    body += bracketFigure(pool, choices) + picksTable(pool, choices, saved.guess);
+    body += "<div class=\"buttons\">\n" + changeButton(choices, saved, "Change your picks", "second") + "</div>\n";
+    return document(titleOf(head, "saved"), body);
+}
+
+Page closedPage(const StoredPool& pool, const PageHead& head, const EntryPicks* saved, bool rejected) {
+    std::string body = headHtml(head);
+    if (rejected) body += notice("Not saved: the entries closed " + deadlineInWords(head.deadline) + ".");
+    else body += "<p>The entries closed " + deadlineInWords(head.deadline) + ".</p>\n";
+    if (saved) {
+        const std::vector<GameChoice> choices = choicesFor(pool, *saved);
+        body += "<p>Your picks as saved before the deadline:</p>\n" + bracketFigure(pool, choices) +
+                picksTable(pool, choices, saved->guess);
+    } else {
+        body += "<p>No picks were saved from this link before the deadline.</p>\n";
+    }
+    body += "<p><a href=\"standings\">The standings</a></p>\n";
+    return document(titleOf(head, rejected ? "entries closed" : "your picks"), body);
+}
+
+Page messagePage(const std::string& title, const std::string& text) {
+    return document(htmlEscaped(title), "<h1>" + htmlEscaped(title) + "</h1>\n<p>" + htmlEscaped(text) + "</p>\n");
+}
+
+Page standingsPage(const StoredPool& pool, const std::string& poolFile, const std::string& poolName, std::int64_t now) {
+    PoolMoney money;
+    PageFacts facts;
+    std::string problem;
+    if (!readPageSettings(poolFile, now, money, facts, problem))
+        return messagePage("Not open just now", "The standings cannot be shown just now. Please try again later.");
+    Page page;
+    page.html = outlookHtml(pool, calculateOutlook(pool, true, money), poolName, facts);
+    for (std::size_t at = 0; (at = page.html.find("<style>", at)) != std::string::npos;) {
+        std::size_t end = page.html.find("</style>", at);
+        if (end == std::string::npos) break;
+        page.styles.push_back(page.html.substr(at + 7, end - at - 7));
+        at = end;
+    }
+    return page;
+}

@@ -1,0 +1,91 @@
+#include "tools/entry/entry_settings.h"
+
+#include "tools/entry/entry_token.h"
+#include "model/number_text.h"
+#include "platform/utf8.h"
+
+namespace {
+
+std::string invitationValue(const Invitation& invitation) {
+    return invitation.hash + "  " + (invitation.email.empty() ? "-" : invitation.email) + "  " + invitation.name;
+}
+
+bool readInvitation(const std::string& value, Invitation& invitation) {
+    std::size_t hashEnd = value.find(' ');
+    if (hashEnd == std::string::npos) return false;
+    std::size_t emailStart = value.find_first_not_of(' ', hashEnd);
+    if (emailStart == std::string::npos) return false;
+    std::size_t emailEnd = value.find(' ', emailStart);
+    if (emailEnd == std::string::npos) return false;
+    std::size_t nameStart = value.find_first_not_of(' ', emailEnd);
+    if (nameStart == std::string::npos) return false;
+    invitation.hash = value.substr(0, hashEnd);
+    invitation.email = value.substr(emailStart, emailEnd - emailStart);
+    if (invitation.email == "-") invitation.email.clear();
+    invitation.name = value.substr(nameStart);
+    if (invitation.hash.size() != 64 || invitation.hash.find_first_not_of("0123456789abcdef") != std::string::npos)
+        return false;
+    return isUtf8(invitation.name);
+}
+
+}   // namespace
+
+bool readEntrySettings(const std::string& poolFile, EntrySettings& settings, std::string& problem,
+                       PoolSettings* whole) {
+    PoolSettings file;
+    if (!readPoolSettings(poolFile, file, problem)) return false;
+    if (whole) *whole = file;
+    settings = EntrySettings{};
+    if (file.has("deadline")) {
+        if (!parseDeadline(file.value("deadline"), settings.deadline)) {
+            problem = "the deadline \"" + file.value("deadline") + "\" is not a time such as 2027-03-19T12:00+01:00";
+            return false;
+        }
+        settings.hasDeadline = true;
+    }
+    if (file.has("base-url") && !normalBaseUrl(file.value("base-url"), settings.baseUrl)) {
+        problem = "the base-url \"" + file.value("base-url") + "\" is not an http or https address";
+        return false;
+    }
+    for (const std::string& value : file.values("invitation")) {
+        Invitation invitation;
+        if (!readInvitation(value, invitation)) {
+            problem = "an invitation line is not \"HASH EMAIL NAME\": " + value.substr(0, 80);
+            return false;
+        }
+        settings.invitations.push_back(invitation);
+    }
+    return true;
+}
+
+void putEntrySettings(const EntrySettings& settings, PoolSettings& into) {
+    if (settings.hasDeadline) into.set("deadline", settings.deadline.text);
+    if (!settings.baseUrl.empty()) into.set("base-url", settings.baseUrl);
+    std::vector<std::string> lines;
+    for (const Invitation& invitation : settings.invitations) lines.push_back(invitationValue(invitation));
+    into.setAll("invitation", lines);
+}
+
+bool normalBaseUrl(const std::string& given, std::string& baseUrl) {
+    std::size_t hostStart = given.starts_with("https://") ? 8 : given.starts_with("http://") ? 7 : 0;
+    if (hostStart == 0 || given.size() <= hostStart || given[hostStart] == '/') return false;
+    for (char c : given)
+        if (static_cast<unsigned char>(c) <= ' ' || c == '"' || c == '<' || c == '>' || c == '\\' || c == '?' ||
+            c == '#' || static_cast<unsigned char>(c) >= 0x7F)
+            return false;
+    baseUrl = given.back() == '/' ? given : given + "/";
+    return true;
+}
+
+std::string originOf(const std::string& baseUrl) {
+    std::size_t hostStart = baseUrl.find("://");
+    if (hostStart == std::string::npos) return "";
+    std::size_t pathStart = baseUrl.find('/', hostStart + 3);
+    // A browser leaves out the scheme's own port.
+    std::string origin = lowerCase(baseUrl.substr(0, pathStart));
+    if (origin.starts_with("https://") && origin.ends_with(":443")) origin.resize(origin.size() - 4);
+    if (origin.starts_with("http://") && origin.ends_with(":80")) origin.resize(origin.size() - 3);
+    return origin;
+}
+
+std::string entryLink(const std::string& baseUrl, const std::string& token) { return baseUrl + "e/" + token + "/"; }

@@ -1,0 +1,372 @@
+// The players tool's rules in-process: the CSV reader, the text conversion and name matching, the
+// pick checks against the bracket, and the import and removal on a stored pool.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "harness/test_kit.h"
+#include "model/pool_rules.h"
+#include "model/pool_state.h"
+#include "roster/roster.h"
+#include "pool/pool_fixtures.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+// Game 1 LIONS-TIGERS, game 2 BEARS-WOLVES, game 3 HAWKS-EAGLES, game 4 SHARKS-BULLS.
+
+// A prefix and a number; written out so that no compiler takes a literal plus a number for an overlap.
+std::string numbered(const char* prefix, int number) {
+    std::string text = prefix;
+    text.append(std::to_string(number));
+    return text;
+}
+
+std::vector<std::string> fieldsOf(const CsvRecord& record) { return record.fields; }
+
+// The files of these tests give only some of the picks.
+const ImportOptions partial{.allowMissing = true};
+
+}  // namespace
+
+TEST(PlayersCsv, ReadsRecordsAsSpreadsheetsWriteThem) {
+    using Rows = std::vector<std::vector<std::string>>;
+    struct Case { std::string text; Rows rows; std::vector<int> lines; };
+    for (const auto& [text, rows, lines] : std::vector<Case>{
+             {"a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}, {1, 2}},
+             {"a,b\nc,d", {{"a", "b"}, {"c", "d"}}, {1, 2}},
+             {"a\rb\r", {{"a"}, {"b"}}, {1, 2}},
+             {"\xEF\xBB\xBFname\r\n", {{"name"}}, {1}},
+             {"\"Smith, Anne\",\"say \"\"hi\"\"\"\n", {{"Smith, Anne", "say \"hi\""}}, {1}},
+             {"\"two\r\nlines\",x\r\nnext\r\n", {{"two\r\nlines", "x"}, {"next"}}, {1, 3}},
+             {"a,,\n,\n", {{"a", "", ""}, {"", ""}}, {1, 2}},
+             {"\"\",b\n", {{"", "b"}}, {1}},
+             {" a , b \n", {{" a ", " b "}}, {1}},
+             {"ab\"c\n", {{"ab\"c"}}, {1}},
+             {"", {}, {}},
+         }) {
+        CsvTable table = readCsv(text);
+        EXPECT_EQ(table.fault, "") << text;
+        ASSERT_EQ(table.records.size(), rows.size()) << text;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            EXPECT_EQ(fieldsOf(table.records[r]), rows[r]) << text;
+            EXPECT_EQ(table.records[r].line, lines[r]) << text;
+        }
+    }
+}
+
+TEST(PlayersCsv, RefusesABrokenQuoteWithItsLine) {
+    struct Case { std::string text; int line; const char* fault; };
+    for (const auto& [text, line, fault] : std::vector<Case>{
+             {"name\n\"open\nstill open\n", 2, "a quoted field is not closed"},
+             {"name\n\"Ann\"x,1\n", 2, "text after the closing quote of a field"},
+             {"a\n\"b\nc\" d\n", 3, "text after the closing quote of a field"},
+         }) {
+        CsvTable table = readCsv(text);
+        EXPECT_EQ(table.fault, fault) << text;
+        EXPECT_EQ(table.faultLine, line) << text;
+    }
+}
+
+TEST(PlayersCsv, WritesFieldsThatReadBack) {
+    for (std::string text : {"plain"s, "Smith, Anne"s, "say \"hi\""s, "two\r\nlines"s, " blank "s, ""s}) {
+        CsvTable table = readCsv(csvField(text) + "," + csvField(text) + "\r\n");
+        ASSERT_EQ(table.records.size(), 1u) << text;
+        EXPECT_EQ(table.records[0].fields, (std::vector<std::string>{text, text}));
+    }
+    EXPECT_EQ(csvField("plain"), "plain");
+}
+
+TEST(PlayersText, UsesCodePage437OrSaysWhichCharacterItLacks) {
+    struct Case { std::string utf8; bool converts; std::string cp437OrProblem; };
+    for (const auto& [utf8, converts, expected] : std::vector<Case>{
+             {"Ann", true, "Ann"},
+             {"Jos\xC3\xA9 M\xC3\xBCller", true, "Jos\x82 M\x81ller"},
+             {"\xC2\xBD \xE2\x96\x91", true, "\xAB \xB0"},
+             {"5 \xE2\x82\xAC", false, "the character \xE2\x82\xAC (U+20AC) is not in code page 437, the character set of the pool file"},
+             {"\xF0\x9F\x98\x80", false, "the character \xF0\x9F\x98\x80 (U+1F600) is not in code page 437, the character set of the pool file"},
+             {"a\tb", false, "a control character (U+0009) cannot be kept in a pool file"},
+             {"a\nb", false, "a control character (U+000A) cannot be kept in a pool file"},
+             {"\xC2\x85", false, "a control character (U+0085) cannot be kept in a pool file"},
+             {"Jos\xE9", false, "not UTF-8 text"},
+             {"\xC0\xAF", false, "not UTF-8 text"},
+             {"\xED\xA0\x80", false, "not UTF-8 text"},
+             {"\xE2\x82", false, "not UTF-8 text"},
+         }) {
+        std::string cp437, problem;
+        EXPECT_EQ(utf8ToCp437(utf8, cp437, problem), converts) << utf8;
+        EXPECT_EQ(converts ? cp437 : problem, expected) << utf8;
+    }
+}
+
+TEST(PlayersText, NamesMatchWithoutRegardToCaseOrBlanksAround) {
+    struct Case { const char* a; const char* b; bool same; };
+    for (auto [a, b, same] : std::vector<Case>{{"Ann", "ANN", true},
+                                               {"  ann smith ", "Ann Smith", true},
+                                               {"Jos\x82", "JOS\x90", true},
+                                               {"Ann Smith", "Ann  Smith", false},
+                                               {"Ann", "Anne", false},
+                                               {"", "  ", true}})
+        EXPECT_EQ(sameName(a, b), same) << a << " / " << b;
+}
+
+// Each row: picks by game (empty: no pick), then the picks stored, or the first game refused with why.
+TEST(PlayersPicks, EveryPickIsACandidateAfterThePlayersEarlierPicks) {
+    struct Case {
+        std::vector<std::string> picks;
+        std::vector<std::string> stored;   // games 1 to 11 when allowed
+        int refusedGame;
+        std::string reason;
+    };
+    const std::vector<std::string> none(11);
+    for (const auto& [picks, stored, refusedGame, reason] : std::vector<Case>{
+             {{"lions", " Bears ", "HAWKS", "bulls", "tigers", "BEARS", "eagles", "hawks", "Eagles", "lions", "hawks"},
+              {"LIONS", "BEARS", "HAWKS", "BULLS", "TIGERS", "BEARS", "EAGLES", "HAWKS", "EAGLES", "LIONS", "HAWKS"},
+              0, ""},
+             {{}, none, 0, ""},
+             {{"", "", "", "", "", "", "", "", "", "", ""}, none, 0, ""},
+             {{"", "BEARS", "", "", "", "BEARS"}, {"", "BEARS", "", "", "", "BEARS", "", "", "", "", ""}, 0, ""},
+             {{"LIONS", "BEARS", "", "", "", "WOLVES"}, {}, 6,
+              "game 6 can only be won by LIONS or BEARS after this player's picks for games 1 and 2"},
+             {{"LIONS", "BEARS", "", "", "", "OTTERS"}, {}, 6,
+              "no team of this pool has that name; game 6 can only be won by LIONS or BEARS after this player's picks for games 1 and 2"},
+             {{"TIGERS"}, {"TIGERS", "", "", "", "", "", "", "", "", "", ""}, 0, ""},
+             {{"TIGERS", "", "", "", "TIGERS"}, {}, 5,
+              "game 5 can only be won by LIONS after this player's picks for games 1 and 2"},
+             {{"", "", "", "", "", "", "", "", "", "LIONS"}, {}, 10,
+              "nothing can be picked for game 10 without picks for games 6 and 8"},
+             {{"LIONS", "BEARS", "HAWKS", "BULLS", "", "LIONS", "", "HAWKS", "", "BEARS", "HAWKS"},
+              {"LIONS", "BEARS", "HAWKS", "BULLS", "", "LIONS", "", "HAWKS", "", "BEARS", "HAWKS"}, 0, ""},
+             {{"LIONS", "BEARS", "HAWKS", "BULLS", "", "LIONS", "", "HAWKS", "", "LIONS"}, {}, 10,
+              "game 10 can only be won by BEARS or BULLS after this player's picks for games 6 and 8"},
+             {{"LIONS", "BEARS", "HAWKS", "BULLS", "", "", "", "HAWKS", "", "", "BULLS"}, {}, 11,
+              "game 11 can only be won by HAWKS after this player's picks for games 6 and 8"},
+             {{"GAME #1"}, {}, 1, "no team of this pool has that name; game 1 can only be won by LIONS or TIGERS"},
+         }) {
+        std::string shown;
+        for (const std::string& p : picks) shown += p + "|";
+        StoredPool pool = goldenPool();
+        for (int g = 1; g <= 11; ++g) pool.playerTable(3, g) = "OLD";
+        PickFault fault = takePicks(pool, 3, picks);
+        EXPECT_EQ(fault.game, refusedGame) << shown;
+        EXPECT_EQ(fault.reason, reason) << shown;
+        for (int g = 1; g <= 11 && refusedGame == 0; ++g)
+            EXPECT_EQ(pool.playerTable(3, g), stored[static_cast<std::size_t>(g - 1)]) << shown << " game " << g;
+        for (int g = refusedGame; g >= 1 && g <= 11; ++g) EXPECT_EQ(pool.playerTable(3, g), "") << shown << " game " << g;
+    }
+}
+
+TEST(PlayersPicks, NoLoserSeenForAnotherPlayerBecomesACandidate) {
+    StoredPool pool = goldenPool();
+    // The player before has just left LIONS as the loser of game 1.
+    ASSERT_EQ(takePicks(pool, 1, {"TIGERS"}).game, 0);
+    EXPECT_EQ(takePicks(pool, 2, {"", "BEARS", "", "", "LIONS"}).game, 5);
+}
+
+TEST(PlayersPicks, AgreeWithTheChoicesOfThePlayerEntryScreen) {
+    // Every walk of A and B answers through the first eight games, as the C screen takes them:
+    // the names the screen stores, typed back as picks, are all allowed and stored the same.
+    for (unsigned walk = 0; walk < 256; ++walk) {
+        StoredPool pool = goldenPool();
+        GameLosers losers;
+        std::vector<std::string> screen;
+        for (int g = 1; g <= 11; ++g) {
+            auto [a, b] = candidatesFor(pool, losers, g, playerPicks(1));
+            std::string chosen = g <= 8 && (walk >> (g - 1)) & 1 ? b : a;
+            if (!chosen.empty()) pool.playerTable(1, g) = chosen;
+            updateGameLosers(pool, losers, g, playerPicks(1));
+            screen.push_back(pool.playerTable(1, g));
+        }
+        std::vector<std::string> typed;
+        for (const std::string& team : screen) typed.push_back(" " + team + " ");
+        for (std::string& team : typed)
+            for (char& c : team) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(takePicks(pool, 2, typed).game, 0) << walk;
+        for (int g = 1; g <= 11; ++g) EXPECT_EQ(pool.playerTable(2, g), screen[static_cast<std::size_t>(g - 1)]) << walk;
+    }
+}
+
+TEST(PlayersImport, AddsNewPlayersInFreeSlotsAndUpdatesByName) {
+    StoredPool pool = goldenPool();
+    pool.playerTable(1, nameField) = "Ann Smith";
+    pool.playerTable(1, 1) = "TIGERS";
+    pool.playerTable(1, guessField) = "12";
+    pool.playerTable(1, pointsField) = " 7";
+    pool.playerTable(1, 13) = "spare";
+    pool.playerTable(2, nameField) = "Bob";
+    StoredPool before = pool;
+
+    PlayersOutcome done = importPlayers(pool,
+                                        "Name,Pick_1 , GUESS\n"
+                                        " ann smith ,lions,40\n"
+                                        "Carol,,\n"
+                                        "\n"
+                                        "Dave,TIGERS,3 points\n",
+                                        "in.csv", partial);
+    ASSERT_EQ(done.errors, std::vector<std::string>{});
+    EXPECT_EQ(done.added, 2);
+    EXPECT_EQ(done.updated, 1);
+    EXPECT_EQ(done.free, 124);
+    EXPECT_EQ(pool.playerTable(1, nameField), "Ann Smith") << "the pool's spelling of a name stays";
+    EXPECT_EQ(pool.playerTable(1, 1), "LIONS");
+    EXPECT_EQ(pool.playerTable(1, guessField), "40");
+    EXPECT_EQ(pool.playerTable(1, pointsField), " 7") << "totals wait for the next score calculation";
+    EXPECT_EQ(pool.playerTable(1, 13), "spare");
+    EXPECT_EQ(pool.playerTable(2, nameField), "Bob");
+    EXPECT_EQ(pool.playerTable(3, nameField), "Carol");
+    EXPECT_EQ(pool.playerTable(3, guessField), "");
+    EXPECT_EQ(pool.playerTable(4, nameField), "Dave");
+    EXPECT_EQ(pool.playerTable(4, 1), "TIGERS");
+    EXPECT_EQ(pool.playerTable(4, guessField), "3 points");
+
+    // Everything but the players' rows is as it was.
+    StoredPool players = before;
+    players.playerTable = pool.playerTable;
+    EXPECT_EQ(players, pool);
+    EXPECT_TRUE(static_cast<StoredPool&>(state) == StoredPool{}) << "the program's state is as it was";
+    EXPECT_TRUE(state.gameLosers == (Table<std::string, loserSlots>{}));
+}
+
+TEST(PlayersImport, WithoutAGuessColumnAPlayersGuessStays) {
+    StoredPool pool = goldenPool();
+    pool.playerTable(1, nameField) = "Ann";
+    pool.playerTable(1, guessField) = "12";
+    ASSERT_EQ(importPlayers(pool, "name,pick_1\nAnn,LIONS\nBob,\n", "in.csv", partial).errors, std::vector<std::string>{});
+    EXPECT_EQ(pool.playerTable(1, guessField), "12");
+    EXPECT_EQ(pool.playerTable(1, 1), "LIONS");
+}
+
+TEST(PlayersImport, FillsAGapBeforeTheEnd) {
+    StoredPool pool = goldenPool();
+    pool.playerTable(1, nameField) = "Ann";
+    pool.playerTable(3, nameField) = "Cy";
+    pool.playerTable(2, 5) = "left over";
+    ASSERT_EQ(importPlayers(pool, "name,pick_1\nBob\n", "in.csv", partial).errors, std::vector<std::string>{});
+    EXPECT_EQ(pool.playerTable(2, nameField), "Bob");
+    EXPECT_EQ(pool.playerTable(2, 5), "") << "a new player starts with no picks";
+}
+
+// Every error of the file is listed with its line; the pool is unchanged when there is one.
+TEST(PlayersImport, RefusesTheWholeFileForOneBadRow) {
+    auto fullPool = [] {
+        StoredPool pool = goldenPool();
+        for (int p = 1; p <= 128; ++p) pool.playerTable(p, nameField) = numbered("P", p);
+        return pool;
+    };
+    struct Case { StoredPool pool; std::string csv; std::vector<std::string> errors; };
+    for (const auto& [start, csv, errors] : std::vector<Case>{
+             {goldenPool(), "name,pick_1,pick_2,pick_6\nAnn,LIONS,BEARS,TIGERS\n",
+              {"in.csv:2: pick_6 \"TIGERS\": game 6 can only be won by LIONS or BEARS after this player's picks for games 1 and 2"}},
+             {goldenPool(), "name,pick_3\nAnn,OTTERS\n",
+              {"in.csv:2: pick_3 \"OTTERS\": no team of this pool has that name; game 3 can only be won by HAWKS or EAGLES"}},
+             {goldenPool(), "name,pick_1\n\"Ann \"\"the fox\"\"\"\n", {"in.csv:2: name \"Ann \"the fox\"\": a pool file cannot hold a double quote"}},
+             {goldenPool(), "name,guess,pick_1\nAnn,5 \xE2\x82\xAC\n",
+              {"in.csv:2: guess \"5 \xE2\x82\xAC\": the character \xE2\x82\xAC (U+20AC) is not in code page 437, the character set of the pool file"}},
+             {goldenPool(), "name,pick_1\n  ,LIONS\n", {"in.csv:2: name \"\": a player needs a name"}},
+             {goldenPool(), "name,guess,pick_1\nAnn,about 40\nBob,0\nCy,-3\n",
+              {"in.csv:2: guess \"about 40\": a tie-breaker guess is a number above 0",
+               "in.csv:3: guess \"0\": a tie-breaker guess is a number above 0",
+               "in.csv:4: guess \"-3\": a tie-breaker guess is a number above 0"}},
+             {goldenPool(), "name,pick_1\nAnn\nBob\nANN \n", {"in.csv:4: name \"ANN\": the same player as on line 2 (--latest takes the last of them)"}},
+             {fullPool(), "name,pick_1\np7\nNew one\n", {"in.csv:3: name \"New one\": the pool is full: it holds at most 128 players"}},
+             {goldenPool(), "email,pick_1\nx,LIONS\n", {"in.csv:1: no \"name\" column (name, player, your name or full name): the first line must name the columns"}},
+             {goldenPool(), "name,Name,pick_1\n", {"in.csv:1: two columns are called \"name\""}},
+             {goldenPool(), "", {"in.csv: empty: the first line must name the columns"}},
+             {goldenPool(), "name,pick_1\n\"Ann\n", {"in.csv:2: a quoted field is not closed"}},
+             // The second row is refused on both counts; the third is checked all the same.
+             {goldenPool(), "name,pick_1\n\"Q\"\"\",OTTERS\nZed,\xC3\xA9\n",
+              {"in.csv:2: name \"Q\"\": a pool file cannot hold a double quote",
+               "in.csv:2: pick_1 \"OTTERS\": no team of this pool has that name; game 1 can only be won by LIONS or TIGERS",
+               "in.csv:3: pick_1 \"\xC3\xA9\": no team of this pool has that name; game 1 can only be won by LIONS or TIGERS"}},
+         }) {
+        StoredPool pool = start;
+        PlayersOutcome done = importPlayers(pool, csv, "in.csv", partial);
+        EXPECT_EQ(done.errors, errors) << csv;
+        EXPECT_TRUE(pool == start) << csv;
+    }
+}
+
+TEST(PlayersImport, AHundredAndTwentyNinthPlayerIsRefused) {
+    StoredPool pool = goldenPool();
+    std::string csv = "name,pick_1\n";
+    for (int p = 1; p <= 129; ++p) csv += numbered("Player ", p) + "\n";
+    StoredPool before = pool;
+    PlayersOutcome done = importPlayers(pool, csv, "in.csv", partial);
+    EXPECT_EQ(done.errors, std::vector<std::string>{"in.csv:130: name \"Player 129\": the pool is full: it holds at most 128 players"});
+    EXPECT_TRUE(pool == before);
+    csv.erase(csv.find("Player 129"));
+    done = importPlayers(pool, csv, "in.csv", partial);
+    EXPECT_EQ(done.added, 128);
+    EXPECT_EQ(done.free, 0);
+}
+
+TEST(PlayersRemove, ThePlayersAfterMoveUp) {
+    auto fivePlayers = [] {
+        StoredPool pool = goldenPool();
+        for (int p = 1; p <= 5; ++p) {
+            pool.playerTable(p, nameField) = numbered("P", p);
+            pool.playerTable(p, 1) = p % 2 ? "LIONS" : "TIGERS";
+            pool.playerTable(p, guessField) = std::to_string(10 * p);
+            pool.playerTable(p, pointsField) = numbered(" ", p);
+        }
+        return pool;
+    };
+    struct Case { std::vector<std::string> names; bool bySlot; std::vector<int> left; };
+    for (const auto& [names, bySlot, left] : std::vector<Case>{{{"p1"}, false, {2, 3, 4, 5}},
+                                                               {{" P3 "}, false, {1, 2, 4, 5}},
+                                                               {{"P5"}, false, {1, 2, 3, 4}},
+                                                               {{"P4", "p2", "P4"}, false, {1, 3, 5}},
+                                                               {{"2", "5"}, true, {1, 3, 4}},
+                                                               {{"P1", "P2", "P3", "P4", "P5"}, false, {}}}) {
+        StoredPool pool = fivePlayers(), before = pool;
+        PlayersOutcome done = removePlayers(pool, names, bySlot);
+        ASSERT_EQ(done.errors, std::vector<std::string>{}) << names[0];
+        EXPECT_EQ(done.removed, static_cast<int>(5 - left.size()));
+        EXPECT_EQ(done.free, static_cast<int>(128 - left.size()));
+        for (std::size_t k = 0; k < left.size(); ++k)
+            for (int f = 1; f <= playerFields; ++f)
+                EXPECT_EQ(pool.playerTable(static_cast<int>(k) + 1, f), before.playerTable(left[k], f)) << names[0];
+        for (int p = static_cast<int>(left.size()) + 1; p <= 5; ++p) {
+            for (int f = 1; f < pointsField; ++f) EXPECT_EQ(pool.playerTable(p, f), "") << names[0] << " slot " << p;
+            EXPECT_EQ(pool.playerTable(p, pointsField), before.playerTable(p, pointsField)) << "a freed slot keeps its total";
+        }
+        pool.playerTable = before.playerTable;
+        EXPECT_TRUE(pool == before) << "nothing but the players changes";
+    }
+}
+
+TEST(PlayersRemove, ANameThatMatchesNobodyRemovesNobody) {
+    StoredPool pool = goldenPool();
+    pool.playerTable(1, nameField) = "Ann";
+    pool.playerTable(2, nameField) = "Bob";
+    pool.playerTable(3, nameField) = "ann";
+    StoredPool before = pool;
+    struct Case { std::vector<std::string> names; bool bySlot; std::vector<std::string> errors; };
+    for (const auto& [names, bySlot, errors] : std::vector<Case>{
+             {{"Bob", "Zoe"}, false, {"no player is called \"Zoe\""}},
+             {{"Ann"}, false, {"\"Ann\" matches players 1 and 3; name the one to remove by its slot number with --slot"}},
+             {{""}, false, {"no player is called \"\""}},
+             {{"\xE2\x82\xAC"}, false, {"\"\xE2\x82\xAC\": the character \xE2\x82\xAC (U+20AC) is not in code page 437, the character set of the pool file"}},
+             {{"4"}, true, {"no player in slot \"4\""}},
+             {{"0", "x", "1"}, true, {"no player in slot \"0\"", "no player in slot \"x\""}},
+         }) {
+        EXPECT_EQ(removePlayers(pool, names, bySlot).errors, errors) << names[0];
+        EXPECT_TRUE(pool == before) << names[0];
+    }
+}
+
+TEST(PlayersExport, WritesNameGuessAndEveryGameOfThePool) {
+    StoredPool pool = goldenPool();
+    pool.playerTable(1, nameField) = "Smith, Anne";
+    pool.playerTable(1, guessField) = "45";
+    pool.playerTable(1, 1) = "LIONS";
+    pool.playerTable(3, nameField) = "Jos\x82";
+    EXPECT_EQ(exportPlayers(pool),
+              "name,guess,pick_1,pick_2,pick_3,pick_4,pick_5,pick_6,pick_7,pick_8,pick_9,pick_10,pick_11\r\n"
+              "\"Smith, Anne\",45,LIONS,,,,,,,,,,\r\n"
+              "Jos\xC3\xA9,,,,,,,,,,,,\r\n");
+    pool.gameCount = 2;
+    EXPECT_EQ(exportPlayers(pool).substr(0, 25), "name,guess,pick_1,pick_2\r");
+}
