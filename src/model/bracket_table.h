@@ -14,6 +14,11 @@ enum class CandidateFrom { entrant, winnerOf, loserOf };
 struct BracketCandidate {
     CandidateFrom from;
     int number;   // for an entrant its team number in the game (1 or 2), else the earlier game
+
+    // The earlier game whose winner, or loser, the place takes; 0 for a team entered for the game.
+    constexpr int winnerOf() const { return from == CandidateFrom::winnerOf ? number : 0; }
+    constexpr int loserOf() const { return from == CandidateFrom::loserOf ? number : 0; }
+    constexpr int earlierGame() const { return from == CandidateFrom::entrant ? 0 : number; }
 };
 struct BracketGame {
     const char* defaultName;
@@ -69,4 +74,29 @@ constexpr int loserSlotOf(int game) { return bracket_detail::loserSlotOf(game); 
 // A first-round game: its two teams are entered in the game editor, not won in the bracket.
 constexpr bool takesEntrants(int game) {
     return game >= 1 && game <= bracketGames && bracketTable(game).a.from == CandidateFrom::entrant;
+}
+
+// The round a game is played in: 1 for the first-round games, then one more than the latest of the
+// games it takes a team from (the championship and the games beside it: 3); 0 beyond the bracket.
+constexpr int roundOf(int game) {
+    if (game < 1 || game > bracketGames) return 0;
+    int round = 1;
+    for (BracketCandidate c : {bracketTable(game).a, bracketTable(game).b})
+        if (c.earlierGame() && roundOf(c.earlierGame()) + 1 > round) round = roundOf(c.earlierGame()) + 1;
+    return round;
+}
+constexpr int bracketRounds = 3;
+static_assert(roundOf(bracketGames) == bracketRounds);
+
+// The later game that takes the game's winner, and which of its places (1 for A, 2 for B); 0 when
+// no game does (the finals of the bracket's trees).
+struct LaterPlace {
+    int game = 0, place = 0;
+};
+constexpr LaterPlace winnerGoesTo(int game) {
+    for (int later = 1; later <= bracketGames; ++later) {
+        if (bracketTable(later).a.winnerOf() == game) return {later, 1};
+        if (bracketTable(later).b.winnerOf() == game) return {later, 2};
+    }
+    return {};
 }

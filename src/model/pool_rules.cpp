@@ -12,12 +12,10 @@ auto& resultIn(Pool& pool, int game, ResultSource source) {
 
 std::string candidateText(const StoredPool& pool, const GameLosers& losers, int game, BracketCandidate candidate,
                           ResultSource source) {
-    switch (candidate.from) {
-    case CandidateFrom::entrant: return pool.gameEntrants(game, candidate.number);
-    case CandidateFrom::loserOf: return losers[loserSlotOf(candidate.number)];
-    case CandidateFrom::winnerOf: return resultOf(pool, candidate.number, source);
-    }
-    return "";
+    return teamInPlace<std::string>(
+        game, candidate, [&](int g, int k) { return pool.gameEntrants(g, k); },
+        [&](int earlier) { return resultOf(pool, earlier, source); },
+        [&](int earlier) { return losers[loserSlotOf(earlier)]; });
 }
 }  // namespace
 
@@ -31,12 +29,6 @@ std::pair<std::string, std::string> candidatesFor(const StoredPool& pool, const 
     if (game < 1 || game > bracketGames) return {};
     const BracketGame& row = bracketTable(game);
     return {candidateText(pool, losers, game, row.a, source), candidateText(pool, losers, game, row.b, source)};
-}
-
-std::string loserBeside(const std::pair<std::string, std::string>& candidates, const std::string& result) {
-    if (result == candidates.first) return candidates.second;
-    if (result == candidates.second) return candidates.first;
-    return "";
 }
 
 void updateGameLosers(const StoredPool& pool, GameLosers& losers, int game, ResultSource source) {

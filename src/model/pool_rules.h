@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "model/bracket_table.h"
+#include "model/bracket_walk.h"
 #include "model/stored_pool.h"
 
 // The results that feed later games: one player's picks, or the real winners.
@@ -29,11 +30,8 @@ const std::string& resultOf(const StoredPool& pool, int game, ResultSource sourc
 // either may be empty. A game above 11 has no row in the bracket and so no candidates.
 std::pair<std::string, std::string> candidatesFor(const StoredPool& pool, const GameLosers& losers, int game,
                                                   ResultSource source);
-// The candidate that lost when the other won; empty when the result is neither of them (a team
-// renamed since), about which the bracket can tell nothing.
-std::string loserBeside(const std::pair<std::string, std::string>& candidates, const std::string& result);
-// Refreshes the loser slot fed by the game from its result as stored; a result that is neither
-// candidate leaves the slot as it was.
+// Refreshes the loser slot fed by the game from its result as stored (loserBeside); a result that
+// is neither candidate leaves the slot as it was.
 void updateGameLosers(const StoredPool& pool, GameLosers& losers, int game, ResultSource source);
 
 // Team names are compared on their first 12 characters, as the pick screens show them; no winner

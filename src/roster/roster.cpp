@@ -262,10 +262,10 @@ static PicksChecked checkPicksIn(StoredPool& pool, int checkedIn, int slot, cons
     GameLosers losers;
     std::array<bool, maxGames + 1> unknown{};
     std::array<bool, loserSlots + 1> unknownLoser{};
-    auto fedUnknown = [&](BracketCandidate c) {
-        return c.from == CandidateFrom::winnerOf ? unknown[static_cast<std::size_t>(c.number)]
-               : c.from == CandidateFrom::loserOf ? unknownLoser[static_cast<std::size_t>(loserSlotOf(c.number))]
-                                                  : false;
+    auto fedUnknown = [&](int g, BracketCandidate c) {
+        return teamInPlace<bool>(
+            g, c, [](int, int) { return false; }, [&](int earlier) { return unknown[static_cast<std::size_t>(earlier)]; },
+            [&](int earlier) { return unknownLoser[static_cast<std::size_t>(loserSlotOf(earlier))]; });
     };
     auto refuse = [&](int g, const std::string& typed, const std::string& why) {
         checked.errors.push_back({g, typed, why});
@@ -276,7 +276,7 @@ static PicksChecked checkPicksIn(StoredPool& pool, int checkedIn, int slot, cons
         std::string typed = typedFor(g);
         std::string& result = resultOf(pool, g, source);
         const BracketGame& row = bracketTable(g);
-        bool feedsUnknown = fedUnknown(row.a) || fedUnknown(row.b);
+        bool feedsUnknown = fedUnknown(g, row.a) || fedUnknown(g, row.b);
         if (isRefused(g)) {
             unknown[static_cast<std::size_t>(g)] = true;
         } else if (typed.empty()) {
@@ -768,8 +768,8 @@ std::string describeGames(const StoredPool& pool) {
         out += "game " + std::to_string(g) + " \"" + fromPool(gameName(pool, g)) + "\", " + trimmed(numberText(points)) +
                (points == 1 ? " point" : " points");
         if (!takesEntrants(g))
-            out += std::string(row.a.from == CandidateFrom::winnerOf ? ", the winners" : ", the losers") + " of games " +
-                   std::to_string(row.a.number) + " and " + std::to_string(row.b.number);
+            out += std::string(row.a.winnerOf() ? ", the winners" : ", the losers") + " of games " +
+                   std::to_string(row.a.earlierGame()) + " and " + std::to_string(row.b.earlierGame());
         std::vector<std::string> teams = teamsReaching(pool, g);
         out += ": " + (teams.empty() ? std::string("no teams yet") : oneOf(teams)) + "\n";
     }

@@ -99,7 +99,7 @@ std::string hiddenFields(const std::vector<GameChoice>& choices, const EntryPick
                          bool guessAsked) {
     std::string out;
     for (const GameChoice& choice : choices)
-        if (stepOf(choice.game) != exceptStep && !choice.pick.empty())
+        if (roundOf(choice.game) != exceptStep && !choice.pick.empty())
             out += hidden("pick_" + std::to_string(choice.game), cp437ToUtf8(choice.pick));
     if (!guessAsked && !entry.guess.empty()) out += hidden("guess", entry.guess);
     return out;
@@ -109,17 +109,9 @@ std::string hiddenFields(const std::vector<GameChoice>& choices, const EntryPick
 
 // --- The rules of the pages -------------------------------------------------------------------
 
-int stepOf(int game) {
-    if (game < 1 || game > bracketGames) return 0;
-    int step = 1;
-    for (BracketCandidate c : {bracketTable(game).a, bracketTable(game).b})
-        if (c.from != CandidateFrom::entrant) step = std::max(step, stepOf(c.number) + 1);
-    return step;
-}
-
 int stepsOf(const StoredPool& pool) {
     int steps = 1;
-    for (int g = 1; g <= gamesInBracket(pool); ++g) steps = std::max(steps, stepOf(g));
+    for (int g = 1; g <= gamesInBracket(pool); ++g) steps = std::max(steps, roundOf(g));
     return steps;
 }
 
@@ -151,7 +143,7 @@ std::vector<GameChoice> choicesFor(const StoredPool& pool, const EntryPicks& ent
 
 bool stepsComplete(const std::vector<GameChoice>& choices, int throughStep) {
     for (const GameChoice& choice : choices)
-        if ((throughStep == 0 || stepOf(choice.game) <= throughStep) && choice.pick.empty() &&
+        if ((throughStep == 0 || roundOf(choice.game) <= throughStep) && choice.pick.empty() &&
             !(choice.a.empty() && choice.b.empty()))
             return false;
     return true;
@@ -225,7 +217,7 @@ Page stepPage(const StoredPool& pool, const PageHead& head, const EntryPicks& en
     body += "<form method=\"get\" action=\"" + (last ? std::string("review") : std::to_string(step + 1)) + "\">\n";
     body += hiddenFields(choices, entry, step, last);
     for (const GameChoice& choice : choices) {
-        if (stepOf(choice.game) != step) continue;
+        if (roundOf(choice.game) != step) continue;
         const std::string field = "pick_" + std::to_string(choice.game);
         body += "<fieldset class=\"game\">\n<legend>" + gameName(pool, choice.game) + "<span class=\"pts\">" +
                 pointsText(pool, choice.game) + "</span></legend>\n";

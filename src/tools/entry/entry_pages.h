@@ -24,8 +24,7 @@ struct GameChoice {
 };
 // The bracket's games in order, the picks that the earlier picks no longer allow cleared.
 std::vector<GameChoice> choicesFor(const StoredPool& pool, const EntryPicks& entry);
-// The step a game is asked on: 1 for the first round, then one more than the games feeding it.
-int stepOf(int game);
+// The steps the games are asked on, a round of the bracket each (roundOf).
 int stepsOf(const StoredPool& pool);
 // Whether every game up to this step (all of them: 0) with a team to pick has its pick.
 bool stepsComplete(const std::vector<GameChoice>& choices, int throughStep);
