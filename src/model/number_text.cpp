@@ -3,6 +3,7 @@
 #include "model/number_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -107,4 +108,12 @@ std::string padOrCut(std::string_view text, int width) {
 
 std::string firstCharacters(std::string_view text, int count) {
     return std::string(text.substr(0, static_cast<std::size_t>(count)));
+}
+
+std::string plainDecimal(float value) {
+    if (value == 0) return "0";   // never "-0"
+    // The shortest decimal that reads back as the same single-precision value.
+    char text[64];
+    auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return std::string(text, written.ptr);
 }

@@ -10,6 +10,8 @@
 std::string numberText(float value);
 // The number a text begins with (leading blanks skipped), 0 when it begins with none.
 float numericValue(std::string_view text);
+// A number for scripts and pages: 7.5, 0.5, -2, 12345678; no leading blank, no exponent.
+std::string plainDecimal(float value);
 // A number laid out by a picture such as "###", "####", "## " or "###.##"; "%" marks overflow.
 std::string formatPicture(float value, std::string_view picture);
 

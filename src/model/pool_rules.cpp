@@ -39,8 +39,20 @@ void updateGameLosers(const StoredPool& pool, GameLosers& losers, int game, Resu
     if (result == candidates.first || result == candidates.second) losers[slot] = loserBeside(candidates, result);
 }
 
+std::string gameName(const StoredPool& pool, int game) {
+    std::string name = trimmed(pool.gameTable(game, nameColumn));
+    if (!name.empty()) return name;
+    return game <= bracketGames ? bracketTable(game).defaultName : "game " + std::to_string(game);
+}
+
+int listedPlayers(const StoredPool& pool) {
+    int players = 0;
+    while (players < maxPlayers && !pool.playerTable(players + 1, nameField).empty()) ++players;
+    return players;
+}
+
 bool pickNamesWinner(std::string_view pick, std::string_view winner) {
-    return !winner.empty() && pick.substr(0, 12) == winner.substr(0, 12);
+    return !winner.empty() && scoredPart(pick) == scoredPart(winner);
 }
 
 void calculateScores(StoredPool& pool) {

@@ -34,9 +34,19 @@ std::pair<std::string, std::string> candidatesFor(const StoredPool& pool, const 
 // is neither candidate leaves the slot as it was.
 void updateGameLosers(const StoredPool& pool, GameLosers& losers, int game, ResultSource source);
 
+// A game's name for people: the name the organiser gave it, blanks around it dropped, else the
+// bracket's default name ("GAME #1"), else "game 12" for a game beyond the bracket.
+std::string gameName(const StoredPool& pool, int game);
+
+// The players the program's lists show: slots 1, 2, ... up to the first empty name.
+int listedPlayers(const StoredPool& pool);
+
 // Team names are compared on their first 12 characters, as the pick screens show them; no winner
 // yet means no pick names it.
 bool pickNamesWinner(std::string_view pick, std::string_view winner);
+constexpr int scoredCharacters = 12;
+// The part of a team name the score compares.
+inline std::string_view scoredPart(std::string_view name) { return name.substr(0, scoredCharacters); }
 
 // Every player's total from the winners: each pick that names its game's winner adds that game's
 // point value, the total kept as text in between, as the program stores it.

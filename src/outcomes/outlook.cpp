@@ -19,12 +19,6 @@
 
 // --- Scores -------------------------------------------------------------------------------------
 
-int listedPlayers(const StoredPool& pool) {
-    int players = 0;
-    while (players < maxPlayers && !pool.playerTable(players + 1, nameField).empty()) ++players;
-    return players;
-}
-
 static float pointValue(const StoredPool& pool, int game) {
     return numericValue(pool.gameTable(game, pointsColumn));
 }
@@ -561,17 +555,6 @@ std::vector<StandingsPlace> standingsOrder(const StoredPool& pool) {
     return order;
 }
 
-bool readPoolMoney(const PoolSettings& settings, PoolMoney& money, std::string& problem) {
-    money = PoolMoney{};
-    if (settings.has("payout") && !readPayout(settings.value("payout"), money.shares, problem)) {
-        problem = "payout = " + settings.value("payout") + ": " + problem;
-        return false;
-    }
-    money.paidMarks = hasPaidMarks(settings);
-    money.paidNames = paidNames(settings);
-    return true;
-}
-
 std::vector<int> guessClasses(const StoredPool& pool, int players) {
     std::vector<int> classes(static_cast<std::size_t>(players), 0);
     const std::string& result = pool.poolText[resultSlot];
@@ -612,14 +595,6 @@ float shareOfPot(MoneyPlace place, const std::vector<float>& shares) {
 }
 
 // --- Output -------------------------------------------------------------------------------------
-
-std::string plainDecimal(float value) {
-    if (value == 0) return "0";   // never "-0"
-    // The shortest decimal that reads back as the same single-precision value.
-    char text[64];
-    auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-    return std::string(text, written.ptr);
-}
 
 static std::string twoDecimals(float value) {
     char text[64];

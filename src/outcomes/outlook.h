@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "poolfile/pool_file.h"
+#include "poolfile/pool_money.h"
 #include "poolfile/pool_settings.h"
 
 // One way an undecided bracket game can still end: a candidate that can reach it wins it.
@@ -48,14 +49,6 @@ struct PlayerOutlook {
     int inTheMoney = 0;
 };
 
-// What the pool's settings file says about money.
-struct PoolMoney {
-    std::vector<float> shares;   // per cent of the pot for places 1, 2, ...; empty: no payout
-    bool paidMarks = false;      // the pot counts only the players marked paid
-    std::vector<std::string> paidNames;   // UTF-8, as the settings file holds them
-};
-// False, with the reason, for a payout the settings file holds but that cannot be read.
-bool readPoolMoney(const PoolSettings& settings, PoolMoney& money, std::string& problem);
 
 // --- The places the money goes by --------------------------------------------------------------
 // The program's ranking values decide; among players equal on one, once the tie-breaker's answer
@@ -96,8 +89,6 @@ struct PoolOutlook {
     std::vector<OpenResult> openResults;
 };
 
-// The players the program's lists show: slots 1, 2, ... up to the first empty name.
-int listedPlayers(const StoredPool& pool);
 // The total the score calculation stores for these correct games (bit g-1 for game g), as a
 // number: each game's point value added in game order, the total kept as text in between.
 float totalForCorrectGames(const StoredPool& pool, unsigned correctGames);
@@ -121,8 +112,6 @@ struct StandingsPlace {
 // worked out by its score calculation on a copy of the pool.
 std::vector<StandingsPlace> standingsOrder(const StoredPool& pool);
 
-// A number for scripts: 7.5, 0.5, -2, 12345678; no leading blank, no exponent.
-std::string plainDecimal(float value);
 
 // The what-if columns follow the picks when the outlook was worked out with the what-if figures.
 std::string outlookTable(const StoredPool& pool, const PoolOutlook& outlook, bool withPicks);

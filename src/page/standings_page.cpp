@@ -381,11 +381,6 @@ std::string waysText(int count, int ways) {
     return std::to_string(count) + " of " + std::to_string(ways) + " (" + share + ")";
 }
 
-std::string gameName(const StoredPool& pool, int game) {
-    const std::string& name = pool.gameTable(game, nameColumn);
-    return name.empty() ? "game " + std::to_string(game) : htmlText(name);
-}
-
 std::string ordinal(int place) {
     int last = place % 10, lastTwo = place % 100;
     const char* suffix = lastTwo >= 11 && lastTwo <= 13 ? "th" : last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
@@ -642,7 +637,7 @@ void drawStandings(std::string& out, const StoredPool& pool, const PoolOutlook& 
                 lines += "<span class=\"needs\">wins in " + std::to_string(need.wins) + " of " + std::to_string(need.outcomes) +
                          (need.outcomes == 1 ? " way" : " ways") + " if " +
                          (wanted.team.empty() ? std::string("the unknown loser") : htmlText(wanted.team)) + " win the " +
-                         gameName(pool, wanted.game) + "</span>";
+                         htmlText(gameName(pool, wanted.game)) + "</span>";
             }
             std::string shared = row.winsShared > 0 ? ", " + std::to_string(row.winsShared) + " of them equal on points" : "";
             items += "<li id=\"needs-" + std::to_string(slot) + "\"><strong>" + playerName(pool, slot) + "</strong>: first in " +

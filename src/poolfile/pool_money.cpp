@@ -108,3 +108,14 @@ bool isMarkedPaid(const PoolSettings& settings, std::string_view utf8Name) {
         if (sameMarkedName(marked, utf8Name)) return true;
     return false;
 }
+
+bool readPoolMoney(const PoolSettings& settings, PoolMoney& money, std::string& problem) {
+    money = PoolMoney{};
+    if (settings.has("payout") && !readPayout(settings.value("payout"), money.shares, problem)) {
+        problem = "payout = " + settings.value("payout") + ": " + problem;
+        return false;
+    }
+    money.paidMarks = hasPaidMarks(settings);
+    money.paidNames = paidNames(settings);
+    return true;
+}

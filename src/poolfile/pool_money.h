@@ -26,3 +26,12 @@ std::vector<std::string> paidNames(const PoolSettings& settings);
 // names), so a hand-edited file need not match letter for letter.
 bool sameMarkedName(std::string_view marked, std::string_view name);
 bool isMarkedPaid(const PoolSettings& settings, std::string_view utf8Name);
+
+// What the pool's settings file says about money, read once.
+struct PoolMoney {
+    std::vector<float> shares;   // per cent of the pot for places 1, 2, ...; empty: no payout
+    bool paidMarks = false;      // the pot counts only the players marked paid
+    std::vector<std::string> paidNames;   // UTF-8, as the settings file holds them
+};
+// False, with the reason, for a payout the settings file holds but that cannot be read.
+bool readPoolMoney(const PoolSettings& settings, PoolMoney& money, std::string& problem);

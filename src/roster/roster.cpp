@@ -368,12 +368,6 @@ struct ColumnFit {
 // The header words of the name column, the first the most telling; only the whole header counts.
 static const char* const nameWords[] = {"name", "full name", "your name", "player"};
 
-// A game's name as the organiser sees it, the bracket's default for one left empty.
-static std::string gameName(const StoredPool& pool, int game) {
-    std::string name = trimmed(pool.gameTable(game, nameColumn));
-    return name.empty() && game <= bracketGames ? bracketTable(game).defaultName : name;
-}
-
 static ColumnFit fitColumn(const StoredPool& pool, const std::string& header) {
     bool exact = false;
     for (int rank = 0; const char* words : nameWords) {

@@ -73,11 +73,6 @@ std::string pointsText(const StoredPool& pool, int game) {
     return plainDecimal(points) + (points == 1 ? " pt" : " pts");
 }
 
-std::string gameName(const StoredPool& pool, int game) {
-    const std::string& name = pool.gameTable(game, nameColumn);
-    return name.empty() ? "Game " + std::to_string(game) : htmlText(name);
-}
-
 std::string headHtml(const PageHead& head) {
     std::string top = head.topLine.empty() ? head.poolName : head.topLine;
     return "<header>\n<p class=\"topline\">" + htmlText(top) + "</p>\n<h1>" + htmlText(head.poolName) +
@@ -183,7 +178,7 @@ std::string picksTable(const StoredPool& pool, const std::vector<GameChoice>& ch
         "<div class=\"scroll\">\n<table class=\"mine\">\n<thead><tr><th scope=\"col\">Game</th>"
         "<th scope=\"col\">Your pick</th></tr></thead>\n<tbody>\n";
     for (const GameChoice& choice : choices)
-        out += "<tr><th scope=\"row\">" + gameName(pool, choice.game) + " <span class=\"off\">" +
+        out += "<tr><th scope=\"row\">" + htmlText(gameName(pool, choice.game)) + " <span class=\"off\">" +
                pointsText(pool, choice.game) + "</span></th><td>" +
                (choice.pick.empty() ? std::string("no pick") : htmlText(choice.pick)) + "</td></tr>\n";
     const std::string& question = pool.poolText[questionSlot];
@@ -219,7 +214,7 @@ Page stepPage(const StoredPool& pool, const PageHead& head, const EntryPicks& en
     for (const GameChoice& choice : choices) {
         if (roundOf(choice.game) != step) continue;
         const std::string field = "pick_" + std::to_string(choice.game);
-        body += "<fieldset class=\"game\">\n<legend>" + gameName(pool, choice.game) + "<span class=\"pts\">" +
+        body += "<fieldset class=\"game\">\n<legend>" + htmlText(gameName(pool, choice.game)) + "<span class=\"pts\">" +
                 pointsText(pool, choice.game) + "</span></legend>\n";
         int offered = 0;
         for (const std::string* team : {&choice.a, &choice.b}) {
