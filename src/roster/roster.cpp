@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -12,101 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 
-// --- CSV ----------------------------------------------------------------------------------------
-
-CsvTable readCsv(std::string_view text, char separator) {
-    CsvTable table;
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    auto endsLine = [](char c) { return c == '\r' || c == '\n'; };
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    int line = 1;
-    while (i < n) {
-        CsvRecord record;
-        record.line = line;
-        for (;;) {
-            std::string field;
-            if (i < n && text[i] == '"') {
-                int openedOn = line;
-                ++i;
-                for (;;) {
-                    if (i >= n) {
-                        table.faultLine = openedOn;
-                        table.fault = "a quoted field is not closed";
-                        return table;
-                    }
-                    char c = text[i++];
-                    if (c == '"') {
-                        if (i < n && text[i] == '"') {
-                            field += '"';
-                            ++i;
-                            continue;
-                        }
-                        break;
-                    }
-                    if (c == '\n' || (c == '\r' && !(i < n && text[i] == '\n'))) ++line;
-                    field += c;
-                }
-                if (i < n && text[i] != separator && !endsLine(text[i])) {
-                    table.faultLine = line;
-                    table.fault = "text after the closing quote of a field";
-                    return table;
-                }
-            } else {
-                while (i < n && text[i] != separator && !endsLine(text[i])) field += text[i++];
-            }
-            record.fields.push_back(std::move(field));
-            if (i < n && text[i] == separator) {
-                ++i;
-                continue;
-            }
-            break;
-        }
-        if (i < n && text[i] == '\r') ++i;
-        if (i < n && text[i] == '\n') ++i;
-        ++line;
-        table.records.push_back(std::move(record));
-    }
-    return table;
-}
-
-char csvSeparator(std::string_view text) {
-    std::string_view first = text.substr(0, text.find_first_of("\r\n"));
-    return first.find(';') != std::string_view::npos && first.find(',') == std::string_view::npos ? ';' : ',';
-}
-
 // --- Text ---------------------------------------------------------------------------------------
-
-static std::string codePointName(long code) {
-    char name[24];
-    std::snprintf(name, sizeof name, "U+%04lX", code);
-    return name;
-}
-
-bool utf8ToCp437(std::string_view utf8, std::string& cp437, std::string& problem) {
-    cp437.clear();
-    for (std::size_t i = 0; i < utf8.size();) {
-        std::size_t start = i;
-        long code = nextCodePoint(utf8, i);
-        if (code < 0) {
-            problem = "not UTF-8 text";
-            return false;
-        }
-        int byte = cp437FromUnicode(static_cast<char32_t>(code));
-        if (byte >= 0) {
-            cp437 += static_cast<char>(byte);
-            continue;
-        }
-        if (isControlCharacter(code)) {
-            problem = "a control character (" + codePointName(code) + ") cannot be kept in a pool file";
-        } else {
-            problem = "the character " + std::string(utf8.substr(start, i - start)) + " (" + codePointName(code) +
-                      ") is not in code page 437, the character set of the pool file";
-        }
-        return false;
-    }
-    return true;
-}
 
 bool sameName(std::string_view a, std::string_view b) {
     std::string x = trimmed(a), y = trimmed(b);

@@ -8,30 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/tool_text.h"
+#include "platform/cp437.h"
+#include "platform/csv.h"
 #include "poolfile/pool_file.h"
 
-// --- CSV --------------------------------------------------------------------------------------
+// --- Names ------------------------------------------------------------------------------------
 
-struct CsvRecord {
-    int line = 0;   // the line of the file the record starts on, from 1
-    std::vector<std::string> fields;
-};
-struct CsvTable {
-    std::vector<CsvRecord> records;
-    int faultLine = 0;   // 0 when the whole text was read
-    std::string fault;
-};
-// Records of fields split by the separator, double-quoted fields ("" inside for a quote), lines
-// ended by CR LF, LF or CR; a byte-order mark at the start is dropped. The fields stay in UTF-8.
-CsvTable readCsv(std::string_view text, char separator = ',');
-// The separator of a file: ';' when its first line has semicolons and no commas, as spreadsheets
-// save "CSV" where the comma is the decimal sign; else ','.
-char csvSeparator(std::string_view text);
-
-// A UTF-8 text in code page 437; false, with the reason, for text that is not UTF-8 or a
-// character code page 437 cannot hold (control characters among them).
-bool utf8ToCp437(std::string_view utf8, std::string& cp437, std::string& problem);
 // Two texts equal once blanks around them are dropped and letters taken in either case.
 bool sameName(std::string_view a, std::string_view b);
 // The form of a name that sameName compares: two names are the same when their keys are equal.

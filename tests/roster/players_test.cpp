@@ -1,5 +1,5 @@
-// The players tool's rules in-process: the CSV reader, the text conversion and name matching, the
-// pick checks against the bracket, and the import and removal on a stored pool.
+// The players tool's rules in-process: name matching, the pick checks against the bracket, and
+// the import and removal on a stored pool.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +10,6 @@
 #include "model/pool_state.h"
 #include "roster/roster.h"
 #include "pool/pool_fixtures.h"
-
-using namespace std::string_literals;
 
 namespace {
 
@@ -24,82 +22,10 @@ std::string numbered(const char* prefix, int number) {
     return text;
 }
 
-std::vector<std::string> fieldsOf(const CsvRecord& record) { return record.fields; }
-
 // The files of these tests give only some of the picks.
 const ImportOptions partial{.allowMissing = true};
 
 }  // namespace
-
-TEST(PlayersCsv, ReadsRecordsAsSpreadsheetsWriteThem) {
-    using Rows = std::vector<std::vector<std::string>>;
-    struct Case { std::string text; Rows rows; std::vector<int> lines; };
-    for (const auto& [text, rows, lines] : std::vector<Case>{
-             {"a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}, {1, 2}},
-             {"a,b\nc,d", {{"a", "b"}, {"c", "d"}}, {1, 2}},
-             {"a\rb\r", {{"a"}, {"b"}}, {1, 2}},
-             {"\xEF\xBB\xBFname\r\n", {{"name"}}, {1}},
-             {"\"Smith, Anne\",\"say \"\"hi\"\"\"\n", {{"Smith, Anne", "say \"hi\""}}, {1}},
-             {"\"two\r\nlines\",x\r\nnext\r\n", {{"two\r\nlines", "x"}, {"next"}}, {1, 3}},
-             {"a,,\n,\n", {{"a", "", ""}, {"", ""}}, {1, 2}},
-             {"\"\",b\n", {{"", "b"}}, {1}},
-             {" a , b \n", {{" a ", " b "}}, {1}},
-             {"ab\"c\n", {{"ab\"c"}}, {1}},
-             {"", {}, {}},
-         }) {
-        CsvTable table = readCsv(text);
-        EXPECT_EQ(table.fault, "") << text;
-        ASSERT_EQ(table.records.size(), rows.size()) << text;
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            EXPECT_EQ(fieldsOf(table.records[r]), rows[r]) << text;
-            EXPECT_EQ(table.records[r].line, lines[r]) << text;
-        }
-    }
-}
-
-TEST(PlayersCsv, RefusesABrokenQuoteWithItsLine) {
-    struct Case { std::string text; int line; const char* fault; };
-    for (const auto& [text, line, fault] : std::vector<Case>{
-             {"name\n\"open\nstill open\n", 2, "a quoted field is not closed"},
-             {"name\n\"Ann\"x,1\n", 2, "text after the closing quote of a field"},
-             {"a\n\"b\nc\" d\n", 3, "text after the closing quote of a field"},
-         }) {
-        CsvTable table = readCsv(text);
-        EXPECT_EQ(table.fault, fault) << text;
-        EXPECT_EQ(table.faultLine, line) << text;
-    }
-}
-
-TEST(PlayersCsv, WritesFieldsThatReadBack) {
-    for (std::string text : {"plain"s, "Smith, Anne"s, "say \"hi\""s, "two\r\nlines"s, " blank "s, ""s}) {
-        CsvTable table = readCsv(csvField(text) + "," + csvField(text) + "\r\n");
-        ASSERT_EQ(table.records.size(), 1u) << text;
-        EXPECT_EQ(table.records[0].fields, (std::vector<std::string>{text, text}));
-    }
-    EXPECT_EQ(csvField("plain"), "plain");
-}
-
-TEST(PlayersText, UsesCodePage437OrSaysWhichCharacterItLacks) {
-    struct Case { std::string utf8; bool converts; std::string cp437OrProblem; };
-    for (const auto& [utf8, converts, expected] : std::vector<Case>{
-             {"Ann", true, "Ann"},
-             {"Jos\xC3\xA9 M\xC3\xBCller", true, "Jos\x82 M\x81ller"},
-             {"\xC2\xBD \xE2\x96\x91", true, "\xAB \xB0"},
-             {"5 \xE2\x82\xAC", false, "the character \xE2\x82\xAC (U+20AC) is not in code page 437, the character set of the pool file"},
-             {"\xF0\x9F\x98\x80", false, "the character \xF0\x9F\x98\x80 (U+1F600) is not in code page 437, the character set of the pool file"},
-             {"a\tb", false, "a control character (U+0009) cannot be kept in a pool file"},
-             {"a\nb", false, "a control character (U+000A) cannot be kept in a pool file"},
-             {"\xC2\x85", false, "a control character (U+0085) cannot be kept in a pool file"},
-             {"Jos\xE9", false, "not UTF-8 text"},
-             {"\xC0\xAF", false, "not UTF-8 text"},
-             {"\xED\xA0\x80", false, "not UTF-8 text"},
-             {"\xE2\x82", false, "not UTF-8 text"},
-         }) {
-        std::string cp437, problem;
-        EXPECT_EQ(utf8ToCp437(utf8, cp437, problem), converts) << utf8;
-        EXPECT_EQ(converts ? cp437 : problem, expected) << utf8;
-    }
-}
 
 TEST(PlayersText, NamesMatchWithoutRegardToCaseOrBlanksAround) {
     struct Case { const char* a; const char* b; bool same; };

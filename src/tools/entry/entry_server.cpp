@@ -8,6 +8,7 @@
 #include "tools/entry/pool_apply.h"
 #include "model/number_text.h"
 #include "platform/cp437.h"
+#include "platform/tool_text.h"
 #include "roster/roster.h"
 
 std::string HttpRequest::header(std::string_view name) const {
