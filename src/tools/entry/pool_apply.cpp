@@ -1,12 +1,11 @@
 #include "tools/entry/pool_apply.h"
 
-#include <cstring>
-
+#include "model/player_rules.h"
 #include "platform/cp437.h"
-#include "platform/tool_text.h"
-#include "roster/roster.h"
+#include "platform/csv.h"
+#include "poolfile/pool_change.h"
 #include "poolfile/pool_file.h"
-#include "poolfile/pool_settings.h"
+#include "roster/roster.h"
 
 namespace {
 
@@ -36,19 +35,14 @@ std::string joined(const std::vector<std::string>& errors) {
 
 PoolApply applyEntries(const std::string& poolFile, const std::vector<EntryForPool>& entries) {
     PoolApply result;
-    std::string why;
-    PoolLock lock = takePoolLock(poolFile, &why);
-    if (lock != PoolLock::taken) {
-        result.lockHeld = lock == PoolLock::heldElsewhere;
-        if (!result.lockHeld) result.problem = "the pool's lock cannot be had: " + why;
+    PoolChange change(poolFile);
+    if (!change.locked()) {
+        result.waitReason = change.reason();
         return result;
     }
     StoredPool pool;
     FileIdentity asRead;
-    if (!readPoolFile(poolFile, pool, asRead, result.problem)) {
-        releasePoolLock();
-        return result;
-    }
+    if (!readPoolFile(poolFile, pool, asRead, result.problem)) return result;
     bool anyTaken = false;
     for (const EntryForPool& entry : entries) {
         EntryTaken taken;
@@ -84,36 +78,10 @@ PoolApply applyEntries(const std::string& poolFile, const std::vector<EntryForPo
             result.entries.clear();
         }
     }
-    releasePoolLock();
     return result;
 }
 
-std::string whyPoolIsLocked(const std::string& poolFile) {
-    std::string why;
-    PoolLock lock = takePoolLock(poolFile, &why);
-    releasePoolLock();
-    if (lock == PoolLock::taken) return "";
-    if (lock == PoolLock::heldElsewhere) return "the pool is being changed at another terminal";
-    return "the pool's lock cannot be had: " + why;
-}
-
-std::string picksProblem(const StoredPool& pool, const std::vector<std::string>& picks) {
-    PicksChecked checked = checkPicks(pool, 0, picks, ImportOptions{});
-    return checked.errors.empty() ? std::string() : checked.errors.front().reason;
-}
-
-std::string playerNameProblem(const std::string& cp437) { return nameProblem(cp437); }
-
-bool lockPool(const std::string& poolFile, std::string& problem) {
-    std::string why;
-    PoolLock lock = takePoolLock(poolFile, &why);
-    if (lock == PoolLock::taken) return true;
-    problem = lock == PoolLock::heldElsewhere ? "this pool is being changed at another terminal; nothing was written"
-                                              : "the pool's lock cannot be had: " + why + "; nothing was written";
-    return false;
-}
-
-void unlockPool() { releasePoolLock(); }
+std::string whyPoolIsLocked(const std::string& poolFile) { return PoolChange(poolFile).reason(); }
 
 bool writeSettings(const std::string& poolFile, const PoolSettings& settings, std::string& problem) {
     ReplaceFault fault = writePoolSettings(poolFile, settings);
