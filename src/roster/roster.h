@@ -1,33 +1,15 @@
-// quintaro-players: a pool's players in from CSV (a spreadsheet, a web form), out again as CSV,
-// and taken out of the pool; the header a form should produce. Every pick is checked by the
-// bracket rules the entry screens use; the pool file itself is read and written by the pool file
-// code, never here.
+// A pool's players out again: as the CSV the import reads, as the header a form should produce,
+// as a description of the games for a person building a form; and players taken out of the pool.
+// The players come in by importRows (roster/import_rows.h); the pool file itself is read and
+// written by the pool file code, never here.
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/csv.h"
-#include "model/player_rules.h"
-#include "poolfile/pool_file.h"
+#include "model/stored_pool.h"
+#include "roster/row_messages.h"
 
-// --- The commands on a stored pool -------------------------------------------------------------
-
-struct PlayersOutcome {
-    std::vector<std::string> errors;    // each a whole line for standard error; none when done
-    std::vector<std::string> notices;   // lines for standard error either way: columns not used, rows left out
-    int added = 0, updated = 0, removed = 0, free = 0;
-};
-
-// Adds or updates the players of a CSV file, rows in the order of a Timestamp column when there
-// is one; the pool is changed only when no row has an error. The columns are found by their
-// headers: pick_N, game N or the game's name (also followed by more words), name, player, your
-// name or full name, guess, tie-breaker or the pool's question, timestamp. sourceName names the
-// file in the errors ("players.csv:7: ...").
-PlayersOutcome importPlayers(StoredPool& pool, std::string_view csv, const std::string& sourceName,
-                             const ImportOptions& options = {});
 // The players with a name, in slot order, as the CSV that importPlayers reads.
 std::string exportPlayers(const StoredPool& pool);
 // The header a form should produce for the pool, as one CSV line: the name, each game by its name

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "harness/test_kit.h"
+#include "platform/csv.h"
+#include "roster/import_rows.h"
 #include "roster/roster.h"
 
 namespace {

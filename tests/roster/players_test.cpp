@@ -1,13 +1,15 @@
 // The players' import and removal on a stored pool, and the export.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "harness/test_kit.h"
 #include "model/pool_state.h"
-#include "roster/roster.h"
 #include "pool/pool_fixtures.h"
+#include "roster/import_rows.h"
+#include "roster/roster.h"
 
 namespace {
 
@@ -206,4 +208,44 @@ TEST(PlayersExport, WritesNameGuessAndEveryGameOfThePool) {
               "Jos\xC3\xA9,,,,,,,,,,,,\r\n");
     pool.gameCount = 2;
     EXPECT_EQ(exportPlayers(pool).substr(0, 25), "name,guess,pick_1,pick_2\r");
+}
+
+// Rows a program gives (the entry server's web entries) come in as the same rows of a CSV file
+// would: the same pool, the same errors, without CSV text between them.
+TEST(PlayersImport, RowsGivenWithoutCsvComeInAsTheirCsvWould) {
+    const std::string ann = "LIONS,BEARS,HAWKS,SHARKS,TIGERS,LIONS,EAGLES,SHARKS,TIGERS,BEARS,LIONS";
+    struct Case { std::string name, guess, picks; };
+    for (const auto& [name, guess, picks] : std::vector<Case>{
+             {"Zed", "40", ann},
+             {"bob", "41", "TIGERS,WOLVES,EAGLES,BULLS,LIONS,WOLVES,HAWKS,BULLS,HAWKS,EAGLES,WOLVES"},
+             {"Cy", "0", "LIONS,BEARS,HAWKS,SHARKS,TIGERS,WOLVES,EAGLES,SHARKS,TIGERS,BEARS,LIONS"},
+             {"Jos\xC3\xA9", "12", "LIONS,BEARS,,SHARKS,TIGERS,LIONS,EAGLES,SHARKS,TIGERS,BEARS,OTTERS"},
+             {"Q\"", "40", ann},
+         }) {
+        StoredPool start = goldenPool();
+        start.playerTable(1, nameField) = "Bob";
+        PlayerRows rows;
+        rows.said.source = "web entry";
+        rows.guessLabel = "guess";
+        PlayerRow row{2, name, guess, {}};
+        std::string header = "name,guess";
+        for (int g = 1; g <= 11; ++g) {
+            rows.pickLabels.push_back(numbered("pick_", g));
+            header += "," + numbered("pick_", g);
+        }
+        for (std::size_t at = 0, comma; at <= picks.size(); at = comma + 1) {
+            comma = std::min(picks.find(',', at), picks.size());
+            row.picks.push_back(picks.substr(at, comma - at));
+        }
+        rows.rows.push_back(row);
+
+        StoredPool fromRows = start, fromCsv = start;
+        PlayersOutcome given = importRows(fromRows, rows, {.late = true});
+        PlayersOutcome read = importPlayers(fromCsv, header + "\r\n" + name + "," + guess + "," + picks + "\r\n",
+                                            "web entry", {.late = true});
+        EXPECT_EQ(given.errors, read.errors) << name;
+        EXPECT_EQ(given.added, read.added) << name;
+        EXPECT_EQ(given.updated, read.updated) << name;
+        EXPECT_TRUE(fromRows == fromCsv) << name;
+    }
 }

@@ -1,11 +1,11 @@
 #include "tools/entry/pool_apply.h"
 
+#include "model/number_text.h"
 #include "model/player_rules.h"
 #include "platform/cp437.h"
-#include "platform/csv.h"
 #include "poolfile/pool_change.h"
 #include "poolfile/pool_file.h"
-#include "roster/roster.h"
+#include "roster/import_rows.h"
 
 namespace {
 
@@ -15,14 +15,24 @@ int slotCalled(const StoredPool& pool, const std::string& name) {
     return slots.empty() ? 0 : slots.front();
 }
 
-std::string entryCsv(const StoredPool& pool, const EntryForPool& entry) {
-    std::vector<std::string> header = {"name", "guess"}, row = {entry.name, entry.guess};
+// The entry as the one row of a form with a column for each game of the bracket.
+PlayerRows rowsOf(const StoredPool& pool, const EntryForPool& entry) {
+    PlayerRows rows;
+    rows.said.source = "web entry";
+    rows.guessLabel = "guess";
+    PlayerRow row;
+    row.line = 2;   // below the header a form would have
+    auto asTyped = [](const std::string& cp437) { return trimmed(cp437ToUtf8(cp437)); };
+    row.name = asTyped(entry.name);
+    row.guess = asTyped(entry.guess);
     for (int g = 1; g <= gamesInBracket(pool); ++g) {
-        header.push_back("pick_" + std::to_string(g));
-        row.push_back(static_cast<std::size_t>(g) <= entry.picks.size() ? entry.picks[static_cast<std::size_t>(g - 1)]
-                                                                        : "");
+        rows.pickLabels.push_back("pick_" + std::to_string(g));
+        row.picks.push_back(static_cast<std::size_t>(g) <= entry.picks.size()
+                                ? asTyped(entry.picks[static_cast<std::size_t>(g - 1)])
+                                : "");
     }
-    return csvLine(header) + csvLine(row);
+    rows.rows.push_back(row);
+    return rows;
 }
 
 std::string joined(const std::vector<std::string>& errors) {
@@ -60,7 +70,7 @@ PoolApply applyEntries(const std::string& poolFile, const std::vector<EntryForPo
             // even when the organiser has entered a result since.
             ImportOptions options;
             options.late = true;
-            PlayersOutcome outcome = importPlayers(pool, entryCsv(pool, entry), "web entry", options);
+            PlayersOutcome outcome = importRows(pool, rowsOf(pool, entry), options);
             if (outcome.errors.empty()) {
                 taken.taken = anyTaken = true;
                 taken.slot = slotCalled(pool, entry.name);

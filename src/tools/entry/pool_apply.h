@@ -1,5 +1,5 @@
-// Where the entry server meets the pool file: the saved entries taken in by the players' import,
-// under the pool's lock, in one save; and the settings file written under it.
+// Where the entry server meets the pool file: the saved entries taken in as rows by the players'
+// import, under the pool's lock, in one save; and the settings file written under it.
 #pragma once
 
 #include <string>

@@ -15,6 +15,7 @@
 #include "platform/whole_file.h"
 #include "poolfile/pool_change.h"
 #include "poolfile/pool_lookup.h"
+#include "roster/import_rows.h"
 #include "roster/roster.h"
 #include "tools/players/players_settings.h"
 #include "tools/players/players_tool.h"
