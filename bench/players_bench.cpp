@@ -5,7 +5,7 @@
 #include <string>
 
 #include "harness/test_kit.h"
-#include "roster/roster.h"
+#include "roster/import_rows.h"
 
 namespace {
 

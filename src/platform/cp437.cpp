@@ -1,5 +1,9 @@
 #include "platform/cp437.h"
 
+#include <cstdio>
+
+#include "platform/utf8.h"
+
 static const char32_t glyphs[256] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642,
     0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
@@ -59,4 +63,47 @@ char cp437Capital(char c) {
     for (const auto& pair : pairs)
         if (static_cast<unsigned char>(c) == pair[0]) return static_cast<char>(pair[1]);
     return c;
+}
+
+static std::string codePointName(long code) {
+    char name[24];
+    std::snprintf(name, sizeof name, "U+%04lX", code);
+    return name;
+}
+
+bool utf8ToCp437(std::string_view utf8, std::string& cp437, std::string& problem) {
+    cp437.clear();
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t start = i;
+        long code = nextCodePoint(utf8, i);
+        if (code < 0) {
+            problem = "not UTF-8 text";
+            return false;
+        }
+        int byte = cp437FromUnicode(static_cast<char32_t>(code));
+        if (byte >= 0) {
+            cp437 += static_cast<char>(byte);
+            continue;
+        }
+        if (isControlCharacter(code)) {
+            problem = "a control character (" + codePointName(code) + ") cannot be kept in a pool file";
+        } else {
+            problem = "the character " + std::string(utf8.substr(start, i - start)) + " (" + codePointName(code) +
+                      ") is not in code page 437, the character set of the pool file";
+        }
+        return false;
+    }
+    return true;
+}
+
+std::string terminalSafe(std::string_view utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t start = i;
+        long code = nextCodePoint(utf8, i);
+        if (code < 0 || (code >= 0x80 && code < 0xA0)) out += '?';
+        else if (code < 0x20 || code == 0x7F) out += cp437ToUtf8(std::string(1, static_cast<char>(code)));
+        else out += utf8.substr(start, i - start);
+    }
+    return out;
 }

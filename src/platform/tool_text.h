@@ -1,22 +1,13 @@
-// The text the tools beside the program (and the program's own --help) write for other programs
-// and people: a CSV line of pool texts (code page 437) as UTF-8 with RFC 4180 quoting, a name or
-// argument made safe to show on a terminal, what a wrong option was, and the answer on
-// standard output.
+// The text the tools beside the program (and the program's own --help) write for people: a name
+// or argument made safe to show on a terminal, what a wrong option was, and the answer on
+// standard output. The CSV they write is platform/csv's.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <vector>
 
-// A field quoted when it holds a comma, a quote or a line end, or begins or ends with a blank
-// (which a reader might trim); quotes inside doubled. A text a spreadsheet would run as a formula
-// gets a leading "'".
-std::string csvField(std::string_view text);
-// A text that begins, after any "'", with = + - @, a tab or a carriage return: one quote more in
-// front of it keeps a spreadsheet from running it (and one quote taken off gives it back).
-bool startsLikeAFormula(std::string_view text);
-// The fields, each converted from code page 437 to UTF-8, as one line ended by CR LF.
-std::string csvLine(const std::vector<std::string>& cp437Fields);
+#include "platform/csv.h"   // until the outlook's table writer includes it itself
+
 // The one terminal-safe form of a text (terminalSafe), for names and arguments in messages.
 std::string printable(std::string_view text);
 

@@ -1,7 +1,5 @@
 #include "platform/utf8.h"
 
-#include "platform/cp437.h"
-
 bool isUtf8Continuation(unsigned char byte) { return byte >= 0x80 && byte <= 0xBF; }
 
 Utf8Reader::Step Utf8Reader::feed(unsigned char byte) {
@@ -51,18 +49,6 @@ long nextCodePoint(std::string_view text, std::size_t& i) {
 }
 
 bool isControlCharacter(long code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
-
-std::string terminalSafe(std::string_view utf8) {
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        std::size_t start = i;
-        long code = nextCodePoint(utf8, i);
-        if (code < 0 || (code >= 0x80 && code < 0xA0)) out += '?';
-        else if (code < 0x20 || code == 0x7F) out += cp437ToUtf8(std::string(1, static_cast<char>(code)));
-        else out += utf8.substr(start, i - start);
-    }
-    return out;
-}
 
 bool isUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();)

@@ -1,6 +1,6 @@
 // UTF-8 read the one way everything here reads it: the keyboard byte by byte as the bytes arrive,
 // a list of players or an argument as a whole text. Overlong forms, surrogates and values past
-// U+10FFFF are not characters. Also the one terminal-safe form of a text.
+// U+10FFFF are not characters.
 #pragma once
 
 #include <cstddef>
@@ -31,8 +31,3 @@ long nextCodePoint(std::string_view text, std::size_t& i);
 bool isUtf8(std::string_view text);
 // A control character (C0, DEL or C1), which would steer a terminal rather than show.
 bool isControlCharacter(long code);
-// The text as it may reach a terminal, so that no stored, typed or given byte can steer it: UTF-8
-// kept, a control byte shown by its code page 437 glyph (as the program's screen shows it), C1
-// characters and bytes that are not UTF-8 as '?'. A code page 437 text goes through cp437ToUtf8
-// first, which gives every byte its glyph.
-std::string terminalSafe(std::string_view utf8);

@@ -173,20 +173,3 @@ TEST(ReadSelection, RefusesQuitWhereItIsNotAllowed) {
     EXPECT_EQ(screen.bells, 1);
     EXPECT_EQ(screenText(5, 1, 10), "? QUIT? b ");
 }
-
-TEST(Candidates, FollowThePlayersOwnEarlierPicks) {   // a rule on a pool: no global state
-    StoredPool pool = poolFrom("teams ALPHA BRAVO CHARLIE DELTA ECHO FOXTROT GOLF HOTEL\n"
-                               "player Ann: BRAVO CHARLIE - GOLF - BRAVO - GOLF\n");
-    struct Case { int game; Pair expected; };
-    GameLosers losers;
-    ResultSource ann = playerPicks(1);
-    for (auto [game, expected] : std::vector<Case>{
-             {1, {"ALPHA", "BRAVO"}}, {2, {"CHARLIE", "DELTA"}}, {3, {"ECHO", "FOXTROT"}},
-             {4, {"GOLF", "HOTEL"}}, {5, {"ALPHA", "DELTA"}}, {6, {"BRAVO", "CHARLIE"}},
-             {7, {"", "HOTEL"}},          // no pick at game 3, so no loser of it
-             {8, {"", "GOLF"}}, {10, {"CHARLIE", ""}}, {11, {"BRAVO", "GOLF"}}}) {
-        EXPECT_EQ(candidatesFor(pool, losers, game, ann), expected) << "game " << game;
-        updateGameLosers(pool, losers, game, ann);
-    }
-    EXPECT_EQ(state.gameLosers, GameLosers{}) << "the screens' losers are not the rule's";
-}

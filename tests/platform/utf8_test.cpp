@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/utf8.h"
 
 TEST(Utf8, TheTerminalSafeFormKeepsCharactersAndShowsEverythingThatCouldSteer) {

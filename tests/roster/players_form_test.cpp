@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "harness/test_kit.h"
+#include "platform/csv.h"
+#include "roster/import_rows.h"
 #include "roster/roster.h"
 
 namespace {
@@ -260,25 +262,6 @@ TEST(PlayersForm, TimestampsAreReadAsFormsWriteThem) {
         EXPECT_EQ(pool.playerTable(1, nameField), "Ann") << earlier << " comes before " << later;
         EXPECT_EQ(pool.playerTable(1, 1), "TIGERS") << earlier;
     }
-}
-
-// The check a web entry page makes of one player: every error, in game order.
-TEST(PlayersForm, CheckPicksGivesEveryErrorOfOnePlayer) {
-    StoredPool pool = formPool();
-    std::vector<std::string> picks = split(annPicks);
-    picks[4] = "BULLS";   // game 5
-    picks[9] = "";        // game 10
-    PicksChecked checked = checkPicks(pool, 0, picks, none);
-    ASSERT_EQ(checked.errors.size(), 2u);
-    EXPECT_EQ(checked.errors[0].game, 5);
-    EXPECT_EQ(checked.errors[0].reason, "game 5 can only be won by TIGERS or WOLVES after this player's picks for games 1 and 2");
-    EXPECT_EQ(checked.errors[1].game, 10);
-    EXPECT_TRUE(pool == formPool()) << "the pool it is given is left alone";
-    picks[4] = "tigers";
-    picks[9] = " bears ";
-    checked = checkPicks(pool, 0, picks, none);
-    EXPECT_TRUE(checked.errors.empty());
-    EXPECT_EQ(checked.picks, split(annPicks));
 }
 
 TEST(PlayersForm, TheTemplateIsAHeaderTheImportTakesWhole) {

@@ -1,17 +1,15 @@
-// The players tool's rules in-process: the CSV reader, the text conversion and name matching, the
-// pick checks against the bracket, and the import and removal on a stored pool.
+// The players' import and removal on a stored pool, and the export.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "harness/test_kit.h"
-#include "model/pool_rules.h"
 #include "model/pool_state.h"
-#include "roster/roster.h"
 #include "pool/pool_fixtures.h"
-
-using namespace std::string_literals;
+#include "roster/import_rows.h"
+#include "roster/roster.h"
 
 namespace {
 
@@ -24,169 +22,10 @@ std::string numbered(const char* prefix, int number) {
     return text;
 }
 
-std::vector<std::string> fieldsOf(const CsvRecord& record) { return record.fields; }
-
 // The files of these tests give only some of the picks.
 const ImportOptions partial{.allowMissing = true};
 
 }  // namespace
-
-TEST(PlayersCsv, ReadsRecordsAsSpreadsheetsWriteThem) {
-    using Rows = std::vector<std::vector<std::string>>;
-    struct Case { std::string text; Rows rows; std::vector<int> lines; };
-    for (const auto& [text, rows, lines] : std::vector<Case>{
-             {"a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}, {1, 2}},
-             {"a,b\nc,d", {{"a", "b"}, {"c", "d"}}, {1, 2}},
-             {"a\rb\r", {{"a"}, {"b"}}, {1, 2}},
-             {"\xEF\xBB\xBFname\r\n", {{"name"}}, {1}},
-             {"\"Smith, Anne\",\"say \"\"hi\"\"\"\n", {{"Smith, Anne", "say \"hi\""}}, {1}},
-             {"\"two\r\nlines\",x\r\nnext\r\n", {{"two\r\nlines", "x"}, {"next"}}, {1, 3}},
-             {"a,,\n,\n", {{"a", "", ""}, {"", ""}}, {1, 2}},
-             {"\"\",b\n", {{"", "b"}}, {1}},
-             {" a , b \n", {{" a ", " b "}}, {1}},
-             {"ab\"c\n", {{"ab\"c"}}, {1}},
-             {"", {}, {}},
-         }) {
-        CsvTable table = readCsv(text);
-        EXPECT_EQ(table.fault, "") << text;
-        ASSERT_EQ(table.records.size(), rows.size()) << text;
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            EXPECT_EQ(fieldsOf(table.records[r]), rows[r]) << text;
-            EXPECT_EQ(table.records[r].line, lines[r]) << text;
-        }
-    }
-}
-
-TEST(PlayersCsv, RefusesABrokenQuoteWithItsLine) {
-    struct Case { std::string text; int line; const char* fault; };
-    for (const auto& [text, line, fault] : std::vector<Case>{
-             {"name\n\"open\nstill open\n", 2, "a quoted field is not closed"},
-             {"name\n\"Ann\"x,1\n", 2, "text after the closing quote of a field"},
-             {"a\n\"b\nc\" d\n", 3, "text after the closing quote of a field"},
-         }) {
-        CsvTable table = readCsv(text);
-        EXPECT_EQ(table.fault, fault) << text;
-        EXPECT_EQ(table.faultLine, line) << text;
-    }
-}
-
-TEST(PlayersCsv, WritesFieldsThatReadBack) {
-    for (std::string text : {"plain"s, "Smith, Anne"s, "say \"hi\""s, "two\r\nlines"s, " blank "s, ""s}) {
-        CsvTable table = readCsv(csvField(text) + "," + csvField(text) + "\r\n");
-        ASSERT_EQ(table.records.size(), 1u) << text;
-        EXPECT_EQ(table.records[0].fields, (std::vector<std::string>{text, text}));
-    }
-    EXPECT_EQ(csvField("plain"), "plain");
-}
-
-TEST(PlayersText, UsesCodePage437OrSaysWhichCharacterItLacks) {
-    struct Case { std::string utf8; bool converts; std::string cp437OrProblem; };
-    for (const auto& [utf8, converts, expected] : std::vector<Case>{
-             {"Ann", true, "Ann"},
-             {"Jos\xC3\xA9 M\xC3\xBCller", true, "Jos\x82 M\x81ller"},
-             {"\xC2\xBD \xE2\x96\x91", true, "\xAB \xB0"},
-             {"5 \xE2\x82\xAC", false, "the character \xE2\x82\xAC (U+20AC) is not in code page 437, the character set of the pool file"},
-             {"\xF0\x9F\x98\x80", false, "the character \xF0\x9F\x98\x80 (U+1F600) is not in code page 437, the character set of the pool file"},
-             {"a\tb", false, "a control character (U+0009) cannot be kept in a pool file"},
-             {"a\nb", false, "a control character (U+000A) cannot be kept in a pool file"},
-             {"\xC2\x85", false, "a control character (U+0085) cannot be kept in a pool file"},
-             {"Jos\xE9", false, "not UTF-8 text"},
-             {"\xC0\xAF", false, "not UTF-8 text"},
-             {"\xED\xA0\x80", false, "not UTF-8 text"},
-             {"\xE2\x82", false, "not UTF-8 text"},
-         }) {
-        std::string cp437, problem;
-        EXPECT_EQ(utf8ToCp437(utf8, cp437, problem), converts) << utf8;
-        EXPECT_EQ(converts ? cp437 : problem, expected) << utf8;
-    }
-}
-
-TEST(PlayersText, NamesMatchWithoutRegardToCaseOrBlanksAround) {
-    struct Case { const char* a; const char* b; bool same; };
-    for (auto [a, b, same] : std::vector<Case>{{"Ann", "ANN", true},
-                                               {"  ann smith ", "Ann Smith", true},
-                                               {"Jos\x82", "JOS\x90", true},
-                                               {"Ann Smith", "Ann  Smith", false},
-                                               {"Ann", "Anne", false},
-                                               {"", "  ", true}})
-        EXPECT_EQ(sameName(a, b), same) << a << " / " << b;
-}
-
-// Each row: picks by game (empty: no pick), then the picks stored, or the first game refused with why.
-TEST(PlayersPicks, EveryPickIsACandidateAfterThePlayersEarlierPicks) {
-    struct Case {
-        std::vector<std::string> picks;
-        std::vector<std::string> stored;   // games 1 to 11 when allowed
-        int refusedGame;
-        std::string reason;
-    };
-    const std::vector<std::string> none(11);
-    for (const auto& [picks, stored, refusedGame, reason] : std::vector<Case>{
-             {{"lions", " Bears ", "HAWKS", "bulls", "tigers", "BEARS", "eagles", "hawks", "Eagles", "lions", "hawks"},
-              {"LIONS", "BEARS", "HAWKS", "BULLS", "TIGERS", "BEARS", "EAGLES", "HAWKS", "EAGLES", "LIONS", "HAWKS"},
-              0, ""},
-             {{}, none, 0, ""},
-             {{"", "", "", "", "", "", "", "", "", "", ""}, none, 0, ""},
-             {{"", "BEARS", "", "", "", "BEARS"}, {"", "BEARS", "", "", "", "BEARS", "", "", "", "", ""}, 0, ""},
-             {{"LIONS", "BEARS", "", "", "", "WOLVES"}, {}, 6,
-              "game 6 can only be won by LIONS or BEARS after this player's picks for games 1 and 2"},
-             {{"LIONS", "BEARS", "", "", "", "OTTERS"}, {}, 6,
-              "no team of this pool has that name; game 6 can only be won by LIONS or BEARS after this player's picks for games 1 and 2"},
-             {{"TIGERS"}, {"TIGERS", "", "", "", "", "", "", "", "", "", ""}, 0, ""},
-             {{"TIGERS", "", "", "", "TIGERS"}, {}, 5,
-              "game 5 can only be won by LIONS after this player's picks for games 1 and 2"},
-             {{"", "", "", "", "", "", "", "", "", "LIONS"}, {}, 10,
-              "nothing can be picked for game 10 without picks for games 6 and 8"},
-             {{"LIONS", "BEARS", "HAWKS", "BULLS", "", "LIONS", "", "HAWKS", "", "BEARS", "HAWKS"},
-              {"LIONS", "BEARS", "HAWKS", "BULLS", "", "LIONS", "", "HAWKS", "", "BEARS", "HAWKS"}, 0, ""},
-             {{"LIONS", "BEARS", "HAWKS", "BULLS", "", "LIONS", "", "HAWKS", "", "LIONS"}, {}, 10,
-              "game 10 can only be won by BEARS or BULLS after this player's picks for games 6 and 8"},
-             {{"LIONS", "BEARS", "HAWKS", "BULLS", "", "", "", "HAWKS", "", "", "BULLS"}, {}, 11,
-              "game 11 can only be won by HAWKS after this player's picks for games 6 and 8"},
-             {{"GAME #1"}, {}, 1, "no team of this pool has that name; game 1 can only be won by LIONS or TIGERS"},
-         }) {
-        std::string shown;
-        for (const std::string& p : picks) shown += p + "|";
-        StoredPool pool = goldenPool();
-        for (int g = 1; g <= 11; ++g) pool.playerTable(3, g) = "OLD";
-        PickFault fault = takePicks(pool, 3, picks);
-        EXPECT_EQ(fault.game, refusedGame) << shown;
-        EXPECT_EQ(fault.reason, reason) << shown;
-        for (int g = 1; g <= 11 && refusedGame == 0; ++g)
-            EXPECT_EQ(pool.playerTable(3, g), stored[static_cast<std::size_t>(g - 1)]) << shown << " game " << g;
-        for (int g = refusedGame; g >= 1 && g <= 11; ++g) EXPECT_EQ(pool.playerTable(3, g), "") << shown << " game " << g;
-    }
-}
-
-TEST(PlayersPicks, NoLoserSeenForAnotherPlayerBecomesACandidate) {
-    StoredPool pool = goldenPool();
-    // The player before has just left LIONS as the loser of game 1.
-    ASSERT_EQ(takePicks(pool, 1, {"TIGERS"}).game, 0);
-    EXPECT_EQ(takePicks(pool, 2, {"", "BEARS", "", "", "LIONS"}).game, 5);
-}
-
-TEST(PlayersPicks, AgreeWithTheChoicesOfThePlayerEntryScreen) {
-    // Every walk of A and B answers through the first eight games, as the C screen takes them:
-    // the names the screen stores, typed back as picks, are all allowed and stored the same.
-    for (unsigned walk = 0; walk < 256; ++walk) {
-        StoredPool pool = goldenPool();
-        GameLosers losers;
-        std::vector<std::string> screen;
-        for (int g = 1; g <= 11; ++g) {
-            auto [a, b] = candidatesFor(pool, losers, g, playerPicks(1));
-            std::string chosen = g <= 8 && (walk >> (g - 1)) & 1 ? b : a;
-            if (!chosen.empty()) pool.playerTable(1, g) = chosen;
-            updateGameLosers(pool, losers, g, playerPicks(1));
-            screen.push_back(pool.playerTable(1, g));
-        }
-        std::vector<std::string> typed;
-        for (const std::string& team : screen) typed.push_back(" " + team + " ");
-        for (std::string& team : typed)
-            for (char& c : team) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        EXPECT_EQ(takePicks(pool, 2, typed).game, 0) << walk;
-        for (int g = 1; g <= 11; ++g) EXPECT_EQ(pool.playerTable(2, g), screen[static_cast<std::size_t>(g - 1)]) << walk;
-    }
-}
 
 TEST(PlayersImport, AddsNewPlayersInFreeSlotsAndUpdatesByName) {
     StoredPool pool = goldenPool();
@@ -369,4 +208,44 @@ TEST(PlayersExport, WritesNameGuessAndEveryGameOfThePool) {
               "Jos\xC3\xA9,,,,,,,,,,,,\r\n");
     pool.gameCount = 2;
     EXPECT_EQ(exportPlayers(pool).substr(0, 25), "name,guess,pick_1,pick_2\r");
+}
+
+// Rows a program gives (the entry server's web entries) come in as the same rows of a CSV file
+// would: the same pool, the same errors, without CSV text between them.
+TEST(PlayersImport, RowsGivenWithoutCsvComeInAsTheirCsvWould) {
+    const std::string ann = "LIONS,BEARS,HAWKS,SHARKS,TIGERS,LIONS,EAGLES,SHARKS,TIGERS,BEARS,LIONS";
+    struct Case { std::string name, guess, picks; };
+    for (const auto& [name, guess, picks] : std::vector<Case>{
+             {"Zed", "40", ann},
+             {"bob", "41", "TIGERS,WOLVES,EAGLES,BULLS,LIONS,WOLVES,HAWKS,BULLS,HAWKS,EAGLES,WOLVES"},
+             {"Cy", "0", "LIONS,BEARS,HAWKS,SHARKS,TIGERS,WOLVES,EAGLES,SHARKS,TIGERS,BEARS,LIONS"},
+             {"Jos\xC3\xA9", "12", "LIONS,BEARS,,SHARKS,TIGERS,LIONS,EAGLES,SHARKS,TIGERS,BEARS,OTTERS"},
+             {"Q\"", "40", ann},
+         }) {
+        StoredPool start = goldenPool();
+        start.playerTable(1, nameField) = "Bob";
+        PlayerRows rows;
+        rows.said.source = "web entry";
+        rows.guessLabel = "guess";
+        PlayerRow row{2, name, guess, {}};
+        std::string header = "name,guess";
+        for (int g = 1; g <= 11; ++g) {
+            rows.pickLabels.push_back(numbered("pick_", g));
+            header += "," + numbered("pick_", g);
+        }
+        for (std::size_t at = 0, comma; at <= picks.size(); at = comma + 1) {
+            comma = std::min(picks.find(',', at), picks.size());
+            row.picks.push_back(picks.substr(at, comma - at));
+        }
+        rows.rows.push_back(row);
+
+        StoredPool fromRows = start, fromCsv = start;
+        PlayersOutcome given = importRows(fromRows, rows, {.late = true});
+        PlayersOutcome read = importPlayers(fromCsv, header + "\r\n" + name + "," + guess + "," + picks + "\r\n",
+                                            "web entry", {.late = true});
+        EXPECT_EQ(given.errors, read.errors) << name;
+        EXPECT_EQ(given.added, read.added) << name;
+        EXPECT_EQ(given.updated, read.updated) << name;
+        EXPECT_TRUE(fromRows == fromCsv) << name;
+    }
 }

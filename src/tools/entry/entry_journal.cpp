@@ -9,7 +9,6 @@
 #include "platform/tool_text.h"
 #include "platform/utf8.h"
 #include "platform/whole_file.h"
-#include "roster/roster.h"
 #include "poolfile/pool_deadline.h"
 
 namespace {

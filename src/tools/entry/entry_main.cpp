@@ -15,11 +15,13 @@
 #include "tools/entry/http_edge.h"
 #include "tools/entry/pool_apply.h"
 #include "model/number_text.h"
+#include "model/player_rules.h"
 #include "platform/cp437.h"
+#include "platform/csv.h"
 #include "platform/tool_text.h"
 #include "platform/utf8.h"
 #include "platform/whole_file.h"
-#include "roster/roster.h"
+#include "poolfile/pool_change.h"
 #include "poolfile/pool_lookup.h"
 #include "quintaro_version.h"
 
@@ -120,94 +122,97 @@ static int invite(const std::string& poolFile, const std::string& csvFile, const
     std::string problem;
     if (!readPoolFile(poolFile, pool, identity, problem)) return refused(poolFile, problem);
 
-    if (!lockPool(poolFile, problem)) return refused(poolFile, problem);
     EntrySettings settings;
-    PoolSettings file;
-    if (!readEntrySettings(poolFile, settings, problem, &file)) return refused(poolFile, problem);
-    if (!deadlineText.empty() && !parseDeadline(deadlineText, settings.deadline))
-        errors.push_back("--deadline \"" + printable(deadlineText) +
-                         "\" is not a time with its offset, such as 2027-03-19T12:00+01:00");
-    else if (!deadlineText.empty()) settings.hasDeadline = true;
-    if (!settings.hasDeadline && deadlineText.empty()) errors.push_back("no deadline yet: give --deadline");
-    if (!baseUrlText.empty() && !normalBaseUrl(baseUrlText, settings.baseUrl))
-        errors.push_back("--base-url \"" + printable(baseUrlText) + "\" is not an http or https address");
-    if (settings.baseUrl.empty() && baseUrlText.empty()) errors.push_back("no base address yet: give --base-url");
-
     std::vector<Invitee> invitees;
-    std::vector<int> lines;
-    int needSlots = 0;
-    auto inPool = [&](const std::string& cp437) { return !slotsCalled(pool, cp437).empty(); };
-    for (const Invitation& invitation : settings.invitations) {
-        std::string cp437, why;
-        if (utf8ToCp437(invitation.name, cp437, why) && !inPool(cp437)) ++needSlots;
-    }
-    for (std::size_t r = 1; r < table.records.size() && nameAt >= 0; ++r) {
-        const CsvRecord& record = table.records[r];
-        auto cell = [&](int column) {
-            return column >= 0 && static_cast<std::size_t>(column) < record.fields.size()
-                       ? trimmed(record.fields[static_cast<std::size_t>(column)])
-                       : std::string();
-        };
-        Invitee invitee{cell(nameAt), cell(emailAt)};
-        if (invitee.name.empty() && invitee.email.empty()) continue;
-        std::string cp437, why;
-        if (invitee.name.empty()) {
-            errors.push_back(at(record.line) + "a player needs a name");
-            continue;
-        }
-        if (!utf8ToCp437(invitee.name, cp437, why) || !(why = playerNameProblem(cp437)).empty()) {
-            errors.push_back(at(record.line) + "name \"" + printable(invitee.name) + "\": " + why);
-            continue;
-        }
-        bool emailAllowed = isUtf8(invitee.email);
-        for (unsigned char c : invitee.email) emailAllowed = emailAllowed && c > ' ' && c != 0x7F;
-        if (!emailAllowed) {
-            errors.push_back(at(record.line) + "email \"" + printable(invitee.email) + "\": not an e-mail address");
-            continue;
-        }
-        bool twice = false;
-        for (std::size_t k = 0; k < invitees.size() && !twice; ++k) {
-            std::string other, ignored;
-            utf8ToCp437(invitees[k].name, other, ignored);
-            if (sameName(other, cp437)) {
-                errors.push_back(at(record.line) + "name \"" + printable(invitee.name) +
-                                 "\": the same player as on line " + std::to_string(lines[k]));
-                twice = true;
-            }
-        }
-        for (const Invitation& invitation : settings.invitations) {
-            std::string other, ignored;
-            if (!twice && utf8ToCp437(invitation.name, other, ignored) && sameName(other, cp437)) {
-                errors.push_back(at(record.line) + "name \"" + printable(invitee.name) +
-                                 "\": invited already; 'quintaro-entry reissue' gives a new link");
-                twice = true;
-            }
-        }
-        if (twice) continue;
-        if (!inPool(cp437)) ++needSlots;
-        invitees.push_back(invitee);
-        lines.push_back(record.line);
-    }
-    const int free = freeSlots(pool);
-    if (needSlots > free)
-        errors.push_back(printable(poolFile) + ": the pool has room for " + std::to_string(free) +
-                         " more players, and " + std::to_string(needSlots) + " invited players are not in it yet");
-    if (!errors.empty()) {
-        for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());
-        return refused(poolFile, "nobody was invited (" + std::to_string(errors.size()) +
-                                     (errors.size() == 1 ? " error)" : " errors)"));
-    }
+    std::string links;
+    {
+        PoolChange change(poolFile);
+        if (!change.locked()) return refused(poolFile, change.refusal());
+        PoolSettings file;
+        if (!readEntrySettings(poolFile, settings, problem, &file)) return refused(poolFile, problem);
+        if (!deadlineText.empty() && !parseDeadline(deadlineText, settings.deadline))
+            errors.push_back("--deadline \"" + printable(deadlineText) +
+                             "\" is not a time with its offset, such as 2027-03-19T12:00+01:00");
+        else if (!deadlineText.empty()) settings.hasDeadline = true;
+        if (!settings.hasDeadline && deadlineText.empty()) errors.push_back("no deadline yet: give --deadline");
+        if (!baseUrlText.empty() && !normalBaseUrl(baseUrlText, settings.baseUrl))
+            errors.push_back("--base-url \"" + printable(baseUrlText) + "\" is not an http or https address");
+        if (settings.baseUrl.empty() && baseUrlText.empty()) errors.push_back("no base address yet: give --base-url");
 
-    std::string links = csvField("name") + "," + csvField("email") + "," + csvField("link") + "\r\n";
-    for (const Invitee& invitee : invitees) {
-        std::string token = newEntryToken();
-        settings.invitations.push_back({sha256Hex(token), invitee.email, invitee.name});
-        links += csvField(invitee.name) + "," + csvField(invitee.email) + "," +
-                 csvField(entryLink(settings.baseUrl, token)) + "\r\n";
+        std::vector<int> lines;
+        int needSlots = 0;
+        auto inPool = [&](const std::string& cp437) { return !slotsCalled(pool, cp437).empty(); };
+        for (const Invitation& invitation : settings.invitations) {
+            std::string cp437, why;
+            if (utf8ToCp437(invitation.name, cp437, why) && !inPool(cp437)) ++needSlots;
+        }
+        for (std::size_t r = 1; r < table.records.size() && nameAt >= 0; ++r) {
+            const CsvRecord& record = table.records[r];
+            auto cell = [&](int column) {
+                return column >= 0 && static_cast<std::size_t>(column) < record.fields.size()
+                           ? trimmed(record.fields[static_cast<std::size_t>(column)])
+                           : std::string();
+            };
+            Invitee invitee{cell(nameAt), cell(emailAt)};
+            if (invitee.name.empty() && invitee.email.empty()) continue;
+            std::string cp437, why;
+            if (invitee.name.empty()) {
+                errors.push_back(at(record.line) + "a player needs a name");
+                continue;
+            }
+            if (!utf8ToCp437(invitee.name, cp437, why) || !(why = nameProblem(cp437)).empty()) {
+                errors.push_back(at(record.line) + "name \"" + printable(invitee.name) + "\": " + why);
+                continue;
+            }
+            bool emailAllowed = isUtf8(invitee.email);
+            for (unsigned char c : invitee.email) emailAllowed = emailAllowed && c > ' ' && c != 0x7F;
+            if (!emailAllowed) {
+                errors.push_back(at(record.line) + "email \"" + printable(invitee.email) + "\": not an e-mail address");
+                continue;
+            }
+            bool twice = false;
+            for (std::size_t k = 0; k < invitees.size() && !twice; ++k) {
+                std::string other, ignored;
+                utf8ToCp437(invitees[k].name, other, ignored);
+                if (sameName(other, cp437)) {
+                    errors.push_back(at(record.line) + "name \"" + printable(invitee.name) +
+                                     "\": the same player as on line " + std::to_string(lines[k]));
+                    twice = true;
+                }
+            }
+            for (const Invitation& invitation : settings.invitations) {
+                std::string other, ignored;
+                if (!twice && utf8ToCp437(invitation.name, other, ignored) && sameName(other, cp437)) {
+                    errors.push_back(at(record.line) + "name \"" + printable(invitee.name) +
+                                     "\": invited already; 'quintaro-entry reissue' gives a new link");
+                    twice = true;
+                }
+            }
+            if (twice) continue;
+            if (!inPool(cp437)) ++needSlots;
+            invitees.push_back(invitee);
+            lines.push_back(record.line);
+        }
+        const int free = freeSlots(pool);
+        if (needSlots > free)
+            errors.push_back(printable(poolFile) + ": the pool has room for " + std::to_string(free) +
+                             " more players, and " + std::to_string(needSlots) + " invited players are not in it yet");
+        if (!errors.empty()) {
+            for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());
+            return refused(poolFile, "nobody was invited (" + std::to_string(errors.size()) +
+                                         (errors.size() == 1 ? " error)" : " errors)"));
+        }
+
+        links = csvField("name") + "," + csvField("email") + "," + csvField("link") + "\r\n";
+        for (const Invitee& invitee : invitees) {
+            std::string token = newEntryToken();
+            settings.invitations.push_back({sha256Hex(token), invitee.email, invitee.name});
+            links += csvField(invitee.name) + "," + csvField(invitee.email) + "," +
+                     csvField(entryLink(settings.baseUrl, token)) + "\r\n";
+        }
+        putEntrySettings(settings, file);
+        if (!writeSettings(poolFile, file, problem)) return refused(poolFile, problem);
     }
-    putEntrySettings(settings, file);
-    if (!writeSettings(poolFile, file, problem)) return refused(poolFile, problem);
-    unlockPool();
     if (!writeToStandardOutput(links))
         return refused("<stdout>", "the links could not be written; 'reissue' makes new ones");
     std::fprintf(stderr, "%s: %zu invited; entries close %s\n", tool, invitees.size(),
@@ -220,26 +225,28 @@ static int invite(const std::string& poolFile, const std::string& csvFile, const
 static int reissue(const std::string& poolFile, const std::string& name) {
     std::string problem = poolFileAbsence(poolFile), wanted;
     if (!problem.empty()) return refused(poolFile, problem);
-    if (!lockPool(poolFile, problem)) return refused(poolFile, problem);
-    EntrySettings settings;
-    PoolSettings file;
-    if (!readEntrySettings(poolFile, settings, problem, &file)) return refused(poolFile, problem);
-    if (!utf8ToCp437(name, wanted, problem)) return refused(poolFile, "no invited player is called \"" + name + "\"");
-    Invitation* found = nullptr;
-    for (Invitation& invitation : settings.invitations) {
-        std::string cp437, ignored;
-        if (utf8ToCp437(invitation.name, cp437, ignored) && sameName(cp437, wanted)) found = &invitation;
+    std::string link;
+    {
+        PoolChange change(poolFile);
+        if (!change.locked()) return refused(poolFile, change.refusal());
+        EntrySettings settings;
+        PoolSettings file;
+        if (!readEntrySettings(poolFile, settings, problem, &file)) return refused(poolFile, problem);
+        if (!utf8ToCp437(name, wanted, problem)) return refused(poolFile, "no invited player is called \"" + name + "\"");
+        Invitation* found = nullptr;
+        for (Invitation& invitation : settings.invitations) {
+            std::string cp437, ignored;
+            if (utf8ToCp437(invitation.name, cp437, ignored) && sameName(cp437, wanted)) found = &invitation;
+        }
+        if (!found) return refused(poolFile, "no invited player is called \"" + name + "\"");
+        std::string token = newEntryToken();
+        found->hash = sha256Hex(token);
+        putEntrySettings(settings, file);
+        if (!writeSettings(poolFile, file, problem)) return refused(poolFile, problem);
+        link = "name,email,link\r\n" + csvField(found->name) + "," + csvField(found->email) + "," +
+               csvField(entryLink(settings.baseUrl, token)) + "\r\n";
     }
-    if (!found) return refused(poolFile, "no invited player is called \"" + name + "\"");
-    std::string token = newEntryToken();
-    found->hash = sha256Hex(token);
-    putEntrySettings(settings, file);
-    if (!writeSettings(poolFile, file, problem)) return refused(poolFile, problem);
-    unlockPool();
-    return writeToStandardOutput("name,email,link\r\n" + csvField(found->name) + "," + csvField(found->email) + "," +
-                                 csvField(entryLink(settings.baseUrl, token)) + "\r\n")
-               ? 0
-               : 1;
+    return writeToStandardOutput(link) ? 0 : 1;
 }
 
 // --- status, apply, export --------------------------------------------------------------------

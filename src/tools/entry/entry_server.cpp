@@ -7,8 +7,10 @@
 #include "tools/entry/form_body.h"
 #include "tools/entry/pool_apply.h"
 #include "model/number_text.h"
+#include "model/player_rules.h"
 #include "platform/cp437.h"
-#include "roster/roster.h"
+#include "platform/tool_text.h"
+#include "poolfile/pool_file.h"
 
 std::string HttpRequest::header(std::string_view name) const {
     for (const auto& [key, value] : headers)
@@ -136,7 +138,7 @@ int applyWaitingEntries(EntrySite& site, std::int64_t now) {
         return 0;
     }
     PoolApply applied = applyEntries(site.poolFile, entries);
-    std::string reason = applied.lockHeld ? "the pool is being changed at another terminal" : applied.problem;
+    std::string reason = applied.waitReason.empty() ? applied.problem : applied.waitReason;
     if (!reason.empty()) {
         if (reason != site.waitReason)
             site.log.push_back(std::to_string(entries.size()) +
@@ -299,7 +301,7 @@ HttpResponse save(EntrySite& site, const Invitation& invitation, const HttpReque
     for (const GameChoice& choice : choices)
         allowed = allowed && choice.pick == entry.picks[static_cast<std::size_t>(choice.game - 1)];
     // The import's own check has the last word, so that nothing is saved that it would refuse.
-    allowed = allowed && picksProblem(site.pool, entry.picks).empty();
+    allowed = allowed && checkPicks(site.pool, 0, entry.picks, ImportOptions{}).errors.empty();
     if (!allowed)
         return withPage(
             400,

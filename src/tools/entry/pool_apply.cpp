@@ -1,12 +1,11 @@
 #include "tools/entry/pool_apply.h"
 
-#include <cstring>
-
+#include "model/number_text.h"
+#include "model/player_rules.h"
 #include "platform/cp437.h"
-#include "platform/tool_text.h"
-#include "roster/roster.h"
+#include "poolfile/pool_change.h"
 #include "poolfile/pool_file.h"
-#include "poolfile/pool_settings.h"
+#include "roster/import_rows.h"
 
 namespace {
 
@@ -16,14 +15,24 @@ int slotCalled(const StoredPool& pool, const std::string& name) {
     return slots.empty() ? 0 : slots.front();
 }
 
-std::string entryCsv(const StoredPool& pool, const EntryForPool& entry) {
-    std::vector<std::string> header = {"name", "guess"}, row = {entry.name, entry.guess};
+// The entry as the one row of a form with a column for each game of the bracket.
+PlayerRows rowsOf(const StoredPool& pool, const EntryForPool& entry) {
+    PlayerRows rows;
+    rows.said.source = "web entry";
+    rows.guessLabel = "guess";
+    PlayerRow row;
+    row.line = 2;   // below the header a form would have
+    auto asTyped = [](const std::string& cp437) { return trimmed(cp437ToUtf8(cp437)); };
+    row.name = asTyped(entry.name);
+    row.guess = asTyped(entry.guess);
     for (int g = 1; g <= gamesInBracket(pool); ++g) {
-        header.push_back("pick_" + std::to_string(g));
-        row.push_back(static_cast<std::size_t>(g) <= entry.picks.size() ? entry.picks[static_cast<std::size_t>(g - 1)]
-                                                                        : "");
+        rows.pickLabels.push_back("pick_" + std::to_string(g));
+        row.picks.push_back(static_cast<std::size_t>(g) <= entry.picks.size()
+                                ? asTyped(entry.picks[static_cast<std::size_t>(g - 1)])
+                                : "");
     }
-    return csvLine(header) + csvLine(row);
+    rows.rows.push_back(row);
+    return rows;
 }
 
 std::string joined(const std::vector<std::string>& errors) {
@@ -36,19 +45,14 @@ std::string joined(const std::vector<std::string>& errors) {
 
 PoolApply applyEntries(const std::string& poolFile, const std::vector<EntryForPool>& entries) {
     PoolApply result;
-    std::string why;
-    PoolLock lock = takePoolLock(poolFile, &why);
-    if (lock != PoolLock::taken) {
-        result.lockHeld = lock == PoolLock::heldElsewhere;
-        if (!result.lockHeld) result.problem = "the pool's lock cannot be had: " + why;
+    PoolChange change(poolFile);
+    if (!change.locked()) {
+        result.waitReason = change.reason();
         return result;
     }
     StoredPool pool;
     FileIdentity asRead;
-    if (!readPoolFile(poolFile, pool, asRead, result.problem)) {
-        releasePoolLock();
-        return result;
-    }
+    if (!readPoolFile(poolFile, pool, asRead, result.problem)) return result;
     bool anyTaken = false;
     for (const EntryForPool& entry : entries) {
         EntryTaken taken;
@@ -66,7 +70,7 @@ PoolApply applyEntries(const std::string& poolFile, const std::vector<EntryForPo
             // even when the organiser has entered a result since.
             ImportOptions options;
             options.late = true;
-            PlayersOutcome outcome = importPlayers(pool, entryCsv(pool, entry), "web entry", options);
+            PlayersOutcome outcome = importRows(pool, rowsOf(pool, entry), options);
             if (outcome.errors.empty()) {
                 taken.taken = anyTaken = true;
                 taken.slot = slotCalled(pool, entry.name);
@@ -84,36 +88,10 @@ PoolApply applyEntries(const std::string& poolFile, const std::vector<EntryForPo
             result.entries.clear();
         }
     }
-    releasePoolLock();
     return result;
 }
 
-std::string whyPoolIsLocked(const std::string& poolFile) {
-    std::string why;
-    PoolLock lock = takePoolLock(poolFile, &why);
-    releasePoolLock();
-    if (lock == PoolLock::taken) return "";
-    if (lock == PoolLock::heldElsewhere) return "the pool is being changed at another terminal";
-    return "the pool's lock cannot be had: " + why;
-}
-
-std::string picksProblem(const StoredPool& pool, const std::vector<std::string>& picks) {
-    PicksChecked checked = checkPicks(pool, 0, picks, ImportOptions{});
-    return checked.errors.empty() ? std::string() : checked.errors.front().reason;
-}
-
-std::string playerNameProblem(const std::string& cp437) { return nameProblem(cp437); }
-
-bool lockPool(const std::string& poolFile, std::string& problem) {
-    std::string why;
-    PoolLock lock = takePoolLock(poolFile, &why);
-    if (lock == PoolLock::taken) return true;
-    problem = lock == PoolLock::heldElsewhere ? "this pool is being changed at another terminal; nothing was written"
-                                              : "the pool's lock cannot be had: " + why + "; nothing was written";
-    return false;
-}
-
-void unlockPool() { releasePoolLock(); }
+std::string whyPoolIsLocked(const std::string& poolFile) { return PoolChange(poolFile).reason(); }
 
 bool writeSettings(const std::string& poolFile, const PoolSettings& settings, std::string& problem) {
     ReplaceFault fault = writePoolSettings(poolFile, settings);

@@ -13,10 +13,12 @@
 
 #include "platform/tool_text.h"
 #include "platform/whole_file.h"
+#include "poolfile/pool_change.h"
+#include "poolfile/pool_lookup.h"
+#include "roster/import_rows.h"
 #include "roster/roster.h"
 #include "tools/players/players_settings.h"
 #include "tools/players/players_tool.h"
-#include "poolfile/pool_lookup.h"
 #include "quintaro_version.h"
 
 static const char synopsis[] =
@@ -188,31 +190,35 @@ static int importCommand(const Request& request) {
     std::string done = counted(outcome.added, "player added", "players added") + ", " + std::to_string(outcome.updated) +
                        " updated, " + counted(outcome.free, "slot free", "slots free");
     if (request.dryRun) return writeToStandardOutput(done + " (dry run: nothing written)\n") ? 0 : 1;
-    if (int status = lockPool(path)) return status;
-    if (int status = savePoolFile(path, *pool, asRead)) return status;
-    releasePoolLock();
+    {
+        PoolChange change(path);
+        if (!change.locked()) return refused(path, change.refusal());
+        if (int status = savePoolFile(path, *pool, asRead)) return status;
+    }
     return summary(path, done);
 }
 
 static int removeCommand(const Request& request) {
     const std::string& path = request.path;
-    std::string why = poolFileAbsence(path);
-    // Held from before the read to after the write, as a changing command of the program holds it.
+    std::string why = poolFileAbsence(path), done;
     if (!why.empty()) return refused(path, why);
-    if (int status = lockPool(path)) return status;
-    auto pool = std::make_unique<StoredPool>();
-    FileIdentity asRead;
-    if (!readPoolFile(path, *pool, asRead, why)) return refused(path, why);
-    PlayersOutcome outcome = removePlayers(*pool, request.words, request.bySlot);
-    if (!outcome.errors.empty()) {
-        listErrors(outcome.errors, std::string(tool) + ": " + printable(path) + ": ");
-        return refused(path, "nothing was removed");
+    {
+        // Held from before the read to after the write, as a changing command of the program holds it.
+        PoolChange change(path);
+        if (!change.locked()) return refused(path, change.refusal());
+        auto pool = std::make_unique<StoredPool>();
+        FileIdentity asRead;
+        if (!readPoolFile(path, *pool, asRead, why)) return refused(path, why);
+        PlayersOutcome outcome = removePlayers(*pool, request.words, request.bySlot);
+        if (!outcome.errors.empty()) {
+            listErrors(outcome.errors, std::string(tool) + ": " + printable(path) + ": ");
+            return refused(path, "nothing was removed");
+        }
+        done = counted(outcome.removed, "player removed", "players removed") + ", " +
+               counted(outcome.free, "slot free", "slots free");
+        if (request.dryRun) return writeToStandardOutput(done + " (dry run: nothing written)\n") ? 0 : 1;
+        if (int status = savePoolFile(path, *pool, asRead)) return status;
     }
-    std::string done = counted(outcome.removed, "player removed", "players removed") + ", " +
-                       counted(outcome.free, "slot free", "slots free");
-    if (request.dryRun) return writeToStandardOutput(done + " (dry run: nothing written)\n") ? 0 : 1;
-    if (int status = savePoolFile(path, *pool, asRead)) return status;
-    releasePoolLock();
     return summary(path, done);
 }
 

@@ -6,9 +6,9 @@
 
 #include "platform/cp437.h"
 #include "platform/tool_text.h"
-#include "roster/roster.h"
-#include "tools/players/players_tool.h"
+#include "poolfile/pool_change.h"
 #include "poolfile/pool_money.h"
+#include "tools/players/players_tool.h"
 
 SettingsOutcome setPayout(PoolSettings& settings, const std::string& shares) {
     SettingsOutcome outcome;
@@ -91,26 +91,29 @@ int runSettingsCommand(const std::string& command, const std::vector<std::string
 
     std::string why = poolFileAbsence(path);
     if (!why.empty()) return refused(path, why);
-    // The entry tool keeps the same file: the lock is held from before the read to after the write.
-    if (int status = lockPool(path)) return status;
-    auto pool = std::make_unique<StoredPool>();
-    FileIdentity asRead;
-    if (!readPoolFile(path, *pool, asRead, why)) return refused(path, why);
-    PoolSettings settings;
-    if (!readPoolSettings(path, settings, why))
-        return refused(path, "the settings file cannot be used: " + printable(why) + "; nothing was written");
+    SettingsOutcome outcome;
+    ReplaceFault fault;
+    {
+        // The entry tool keeps the same file: the lock is held from before the read to after the write.
+        PoolChange change(path);
+        if (!change.locked()) return refused(path, change.refusal());
+        auto pool = std::make_unique<StoredPool>();
+        FileIdentity asRead;
+        if (!readPoolFile(path, *pool, asRead, why)) return refused(path, why);
+        PoolSettings settings;
+        if (!readPoolSettings(path, settings, why))
+            return refused(path, "the settings file cannot be used: " + printable(why) + "; nothing was written");
 
-    SettingsOutcome outcome = command == "payout"
-                                  ? setPayout(settings, words[1])
-                                  : markPaid(settings, *pool, std::vector<std::string>(words.begin() + 1, words.end()),
-                                             command == "paid");
-    if (!outcome.errors.empty()) {
-        for (const std::string& error : outcome.errors) refused(path, error);
-        return refused(path, "nothing was written");
+        outcome = command == "payout"
+                      ? setPayout(settings, words[1])
+                      : markPaid(settings, *pool, std::vector<std::string>(words.begin() + 1, words.end()), command == "paid");
+        if (!outcome.errors.empty()) {
+            for (const std::string& error : outcome.errors) refused(path, error);
+            return refused(path, "nothing was written");
+        }
+        if (dryRun) return writeToStandardOutput(outcome.done + " (dry run: nothing written)\n") ? 0 : 1;
+        fault = writePoolSettings(path, settings);
     }
-    if (dryRun) return writeToStandardOutput(outcome.done + " (dry run: nothing written)\n") ? 0 : 1;
-    ReplaceFault fault = writePoolSettings(path, settings);
-    releasePoolLock();
     if (fault.error != 0)
         return refused(poolSettingsFile(path), std::string(fault.oldFileKept ? "not written: " : "written, but the disk did not confirm it: ") +
                                                    std::strerror(fault.error));
