@@ -56,6 +56,10 @@ Page receiptPage(const StoredPool& pool, const PageHead& head, const EntryPicks&
 // After the deadline: the saved picks, read-only, beside a link to the standings. rejected: a
 // save came too late.
 Page closedPage(const StoredPool& pool, const PageHead& head, const EntryPicks* saved, bool rejected);
+// The link's page when the pool did not take the saved picks (a team renamed, the player removed,
+// a new pool): the reason in plain words, and the picks offered again as the pool now allows them.
+Page refusedPage(const StoredPool& pool, const PageHead& head, const EntryPicks& saved, int change,
+                 const std::string& reason);
 // A page with a heading and one paragraph: the errors, the unknown address.
 Page messagePage(const std::string& title, const std::string& text);
 // The standings page of the pool, as quintaro-outlook --html makes it from the same files; a page
