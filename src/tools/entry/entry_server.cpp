@@ -46,10 +46,20 @@ void readPool(EntrySite& site) {
     site.poolIdentity = fileIdentity(site.poolFile);
 }
 
+// A journal that cannot be read again just now (replaced by something that is no file of the
+// user's) keeps what the site knows of it: nothing a player was told is forgotten.
 void readJournalOf(EntrySite& site) {
     const std::string file = journalFile(site.poolFile);
     site.journalIdentity = fileIdentity(file);
-    site.journal = readJournal(file, invitationIds(site.settings), site.journalFaults);
+    JournalFaults faults;
+    JournalState state = readJournal(file, invitationIds(site.settings), faults);
+    if (faults.error && site.journalRead) {
+        site.journalFaults.error = faults.error;
+        return;
+    }
+    site.journal = std::move(state);
+    site.journalFaults = faults;
+    site.journalRead = faults.error == 0;
     site.foldedBytes = std::min(site.foldedBytes, site.journalFaults.bytes);
 }
 
@@ -74,7 +84,7 @@ bool openEntrySite(EntrySite& site, const std::string& poolFile, std::string& pr
     site.settingsIdentity = fileIdentity(poolSettingsFile(poolFile));
     readPool(site);
     readJournalOf(site);
-    site.foldedBytes = site.journalFaults.bytes;
+    site.foldedBytes = 0;   // a long journal is folded at the writer's first chance
     if (site.journalFaults.error) {
         problem = journalFile(poolFile) + " cannot be read: " + journalFaultText(site.journalFaults.error);
         return false;

@@ -54,6 +54,7 @@ struct EntrySite {
     std::string poolProblem;         // the pool file is refused just now (the pages say so)
     JournalState journal;            // each player's records, by playerKey
     JournalFaults journalFaults;     // what the last read of the journal ignored
+    bool journalRead = false;        // journal holds what the file held at a read
     bool closed = false;             // the deadline has passed, and stays passed if the clock steps back
     bool applyWanted = false;        // entries were saved since the last apply
     std::string waitReason;          // why entries wait for the pool file, empty when none does

@@ -47,10 +47,11 @@ def main():
         # the one held to the mark; every round is shown.
         rounds = []
         for round_number in range(1, ROUNDS + 1):
-            # A link saves at most once a second: each round starts in a second of its own.
+            # A link saves at most once a second: each round starts in a second of its own (a few
+            # milliseconds into it: the server's clock may read a coarser time than this one).
             if rounds:
                 last = int(time.time())
-                wait_for(lambda: int(time.time()) > last, 3, "the next second")
+                wait_for(lambda: time.time() >= last + 1.05, 3, "the next second")
             with open(folder.file("requests.txt"), "w") as requests:
                 for k, name in enumerate(names):
                     requests.write("%ssave\t%s\n" % (folder.links[name], picks_form(guess=str(round_number * 1000 + k))))
