@@ -103,7 +103,7 @@ static int invite(const std::string& poolFile, const std::string& csvFile, const
 
     std::vector<std::string> errors;
     auto at = [&](int line) { return printable(csvFile) + ":" + std::to_string(line) + ": "; };
-    CsvTable table = readCsv(csv, csvSeparator(csv));
+    CsvTable table = readCsv(csv, csvSeparator(csv), CsvLimits{10000, 100000});   // a pool has 128 players
     if (!table.fault.empty()) errors.push_back(at(table.faultLine) + table.fault);
     else if (table.records.empty())
         errors.push_back(printable(csvFile) + ": empty: the first line must name the columns");
