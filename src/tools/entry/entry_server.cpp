@@ -143,8 +143,12 @@ EntryPicks picksOfRecord(const JournalRecord& record) {
 
 EntryForPool entryForPool(const Invitation& invitation, const PlayerJournal& player) {
     EntryPicks picks = picksOfRecord(player.lastSave);
-    EntryForPool entry{inCp437(invitation.name), picks.guess, picks.picks, player.appliedSlot, {}};
-    if (player.appliedChange > 0) entry.picksBefore = picksOfRecord(player.appliedSave).picks;
+    EntryForPool entry{inCp437(invitation.name), picks.guess, picks.picks, player.appliedSlot, {}, {}};
+    if (player.appliedChange > 0) {
+        const EntryPicks before = picksOfRecord(player.appliedSave);
+        entry.picksBefore = before.picks;
+        entry.guessBefore = inCp437(before.guess);
+    }
     return entry;
 }
 

@@ -97,6 +97,7 @@ std::string whyPoolIsLocked(const std::string& poolFile) { return PoolChange(poo
 bool renamedAtTheTerminal(const StoredPool& pool, const EntryForPool& entry) {
     if (entry.slotBefore < 1 || entry.slotBefore > maxPlayers) return false;
     if (pool.playerTable(entry.slotBefore, nameField).empty()) return false;
+    if (pool.playerTable(entry.slotBefore, guessField) != entry.guessBefore) return false;
     for (int g = 1; g <= gamesInBracket(pool); ++g) {
         const std::string before =
             static_cast<std::size_t>(g) <= entry.picksBefore.size() ? entry.picksBefore[static_cast<std::size_t>(g - 1)] : "";
@@ -110,7 +111,7 @@ std::string whyPlayerIsGone(const StoredPool& pool, const EntryForPool& entry) {
     name.append(cp437ToUtf8(entry.name)).push_back('"');
     if (renamedAtTheTerminal(pool, entry))
         return "the pool has no player called " + name + " any more: slot " + std::to_string(entry.slotBefore) +
-               ", with the same picks, is now \"" + cp437ToUtf8(pool.playerTable(entry.slotBefore, nameField)) +
+               ", with the same picks and guess, is now \"" + cp437ToUtf8(pool.playerTable(entry.slotBefore, nameField)) +
                "\" (renamed at the terminal?)";
     return "the pool has no player called " + name +
            " any more (removed at the terminal, or a new pool); a new save enters the picks again";

@@ -13,7 +13,8 @@ struct EntryForPool {
     std::string name, guess;
     std::vector<std::string> picks;   // game 1 first
     int slotBefore = 0;               // the slot an earlier change of this player went to, or 0
-    std::vector<std::string> picksBefore;   // the picks of that change, game 1 first
+    std::vector<std::string> picksBefore;   // the picks of that change, game 1 first, and its guess
+    std::string guessBefore;
 };
 struct EntryTaken {
     bool taken = false;
@@ -39,7 +40,8 @@ std::string whyPoolIsLocked(const std::string& poolFile);
 // Why the pool no longer has the player it took before at slotBefore, for status and the
 // player's page: renamed at the terminal (the slot holds the same picks under another name), or gone.
 std::string whyPlayerIsGone(const StoredPool& pool, const EntryForPool& entry);
-// Whether the slot holds someone else with exactly these picks: the player renamed at the terminal.
+// Whether the slot holds someone else with exactly the picks and the guess the pool took before:
+// the player renamed at the terminal.
 bool renamedAtTheTerminal(const StoredPool& pool, const EntryForPool& entry);
 // Writes the settings file; the caller holds the lock. False, with the reason, when it failed.
 bool writeSettings(const std::string& poolFile, const PoolSettings& settings, std::string& problem);

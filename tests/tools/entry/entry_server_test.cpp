@@ -359,7 +359,7 @@ TEST_F(EntryServer, APlayerRenamedAtTheTerminalIsNotAddedAgain) {
     writePool(pool);
     ASSERT_EQ(save(annToken, picksForm(goodPicks, "41"), dayBefore + 2).status, 303);
     EXPECT_EQ(applyWaitingEntries(site, dayBefore + 3), 0);
-    EXPECT_NE(site.waitReason.find("slot 1, with the same picks, is now \"Annie\""), std::string::npos) << site.waitReason;
+    EXPECT_NE(site.waitReason.find("slot 1, with the same picks and guess, is now \"Annie\""), std::string::npos) << site.waitReason;
     EXPECT_EQ(poolNow().playerTable(2, nameField), "");
     EXPECT_EQ(entriesWaiting(site), 1);
 }
