@@ -1,8 +1,11 @@
 """A player in a real browser: headless Chromium driven by Selenium with JavaScript turned off
 opens the personal link, clicks through the pages by their labels, goes back once, saves and reads
-the receipt; every page passes tidy; screenshots at a phone's 390x844 and a desktop's 1280x900 go
+the receipt; a save the pool refused (a team renamed at the terminal) shows why and offers the
+picks again; every page passes tidy; screenshots at a phone's 390x844 and a desktop's 1280x900 go
 to the folder given."""
 
+import fcntl
+import http.client
 import os
 import subprocess
 import sys
@@ -10,7 +13,8 @@ import tempfile
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from entry_kit import Folder, GOOD_PICKS, wait_for  # noqa: E402
+from entry_kit import Folder, GOOD_PICKS, ORIGIN, picks_form, wait_for  # noqa: E402
+from entry_pool import TEAMS, pool_bytes  # noqa: E402
 
 from selenium import webdriver  # noqa: E402
 from selenium.webdriver.chrome.options import Options  # noqa: E402
@@ -151,11 +155,41 @@ def main():
                 visited.append(driver.current_url)
             finally:
                 driver.quit()
-        for url in sorted(set(visited)):
-            tidy_clean(url)
         wait_for(lambda: folder.server_log().count("applied: ") == 2, what="both entries in the pool file")
         status = folder.run("status", "CUP", "--csv").stdout
         assert status.count(",entered,") == 2, status
+
+        # Bob saves while the terminal holds the lock and renames LIONS: his page says why the pool
+        # refused it and offers the picks again.
+        with open(folder.file(".CUP.lock"), "a") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            connection = http.client.HTTPConnection("127.0.0.1", port, timeout=5)
+            connection.request("POST", folder.links["Bob Jones"] + "save", picks_form(guess="12"),
+                               {"Content-Type": "application/x-www-form-urlencoded", "Origin": ORIGIN})
+            assert connection.getresponse().status == 303
+            connection.close()
+            with open(folder.file("CUP.new"), "wb") as out:
+                out.write(pool_bytes(teams=["PUMAS"] + TEAMS[1:]))
+            os.rename(folder.file("CUP.new"), folder.file("CUP"))
+            fcntl.flock(lock, fcntl.LOCK_UN)
+        wait_for(lambda: "refused: Bob Jones" in folder.server_log(), 15, "Bob's entry refused")
+        for width, height in [(390, 844), (1280, 900)]:
+            driver = browser(width, height)
+            try:
+                driver.get(base + folder.links["Bob Jones"])
+                notice = driver.find_element(By.CLASS_NAME, "notice").text
+                assert notice.startswith("Your saved picks (change 1) are not in the pool: game 1 \"LIONS\""), notice
+                screenshot(driver, shots, "refused-%d.png" % width, width)
+                visited.append(driver.current_url)
+                button(driver, "Enter your picks again")
+                assert "Step 1 of 4" in driver.page_source
+                assert not driver.find_element(By.ID, "pick_1-a").is_selected(), "LIONS is no pick any more"
+                assert driver.find_element(By.XPATH, "//label[normalize-space()='BEARS']/input[@name='pick_2']").is_selected()
+            finally:
+                driver.quit()
+        assert ",refused," in folder.run("status", "CUP", "--csv").stdout
+        for url in sorted(set(visited)):
+            tidy_clean(url)
         print("browser check passed; screenshots in", shots)
     finally:
         folder.remove()
