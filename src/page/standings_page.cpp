@@ -11,8 +11,10 @@
 
 #include "model/number_text.h"
 #include "model/pool_rules.h"
+#include "outcomes/places.h"
 #include "platform/cp437.h"
 #include "poolfile/pool_deadline.h"
+#include "poolfile/pool_settings.h"
 
 namespace {
 
@@ -541,7 +543,7 @@ void drawStandings(std::string& out, const StoredPool& pool, const PoolOutlook& 
 
     // The closest guess is marked only where it decides a place that counts: the first, or one
     // that pays. A player without a guess ranks with the 0s and takes no part.
-    const std::vector<int> classes = guessClasses(pool, outlook.players);
+    const std::vector<int>& classes = outlook.guessClasses;
     std::vector<char> closest(static_cast<std::size_t>(maxPlayers) + 1, 0);
     bool anyEqual = false;
     if (answered)

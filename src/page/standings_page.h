@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "outcomes/outlook.h"
+#include "model/stored_pool.h"
+#include "outcomes/outlook_figures.h"
+#include "poolfile/pool_money.h"
 
 // A UTF-8 text with &, <, >, " and ' written as character references.
 std::string htmlEscaped(std::string_view utf8);

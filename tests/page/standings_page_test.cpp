@@ -18,6 +18,7 @@
 #include "outcomes/league_pool.h"
 #include "outcomes/office_pool.h"
 #include "outcomes/outlook.h"
+#include "outcomes/places.h"
 #include "page/standings_page.h"
 #include "platform/screen.h"
 #include "console/console.h"
