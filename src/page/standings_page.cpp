@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <functional>
 #include <memory>
-#include <set>
 #include <sys/stat.h>
 
 #include "model/number_text.h"
 #include "model/pool_rules.h"
-#include "outcomes/places.h"
+#include "outcomes/bracket_reach.h"
+#include "outcomes/needed_results.h"
+#include "outcomes/outcome_setup.h"
 #include "platform/cp437.h"
 #include "poolfile/pool_deadline.h"
 #include "poolfile/pool_settings.h"
@@ -20,64 +20,38 @@ namespace {
 
 // --- The bracket on the real results ----------------------------------------------------------
 
-using Teams = std::set<std::string>;
+// The bracket's teams as the results stand, and who can still stand in each place of a game.
+struct BracketAsItStands {
+    OpenGames open;
+    std::vector<GameTeams> teams;
 
-// Who can still stand in each slot of a game, win it and lose it, given the winners entered so
-// far. The two slots of every game come from separate parts of the bracket, so what one slot can
-// still hold never limits the other.
-struct GameTeams {
-    Teams a, b, winners, losers;
+    explicit BracketAsItStands(const StoredPool& pool)
+        : open(openGames(pool, winnersEntered(pool))), teams(teamsByGame(open)) {}
+    // The one team a place can still hold, empty while the results leave it open.
+    std::string knownTeam(TeamSet place) const {
+        const int team = onlyTeam(place);
+        return team < 0 ? std::string() : open.teamName[static_cast<std::size_t>(team)];
+    }
 };
 
-std::vector<GameTeams> teamsByGame(const StoredPool& pool) {
-    const int games = gamesInBracket(pool);
-    std::vector<GameTeams> teams(static_cast<std::size_t>(games) + 1);
-    for (int g = 1; g <= games; ++g) {
-        auto from = [&](BracketCandidate c) -> Teams {
-            switch (c.from) {
-            case CandidateFrom::entrant: return {pool.gameEntrants(g, c.number)};
-            case CandidateFrom::winnerOf: return teams[c.number].winners;
-            case CandidateFrom::loserOf: return teams[c.number].losers;
-            }
-            return {};
-        };
-        GameTeams& game = teams[g];
-        game.a = from(bracketTable(g).a);
-        game.b = from(bracketTable(g).b);
-        const std::string& winner = pool.gameTable(g, winnerColumn);
-        if (winner.empty()) {
-            game.winners = game.a;
-            game.winners.insert(game.b.begin(), game.b.end());
-            game.losers = game.winners;
-        } else {
-            // A winner that is neither candidate (a team renamed since) leaves the loser unknown.
-            game.winners = {winner};
-            if (game.a.count(winner)) game.losers.insert(game.b.begin(), game.b.end());
-            if (game.b.count(winner)) game.losers.insert(game.a.begin(), game.a.end());
-        }
-    }
-    return teams;
-}
-
-// The one team a slot can still hold, empty while the results leave it open.
-std::string knownTeam(const Teams& slot) { return slot.size() == 1 ? *slot.begin() : std::string(); }
-
-// How a pick stands, with the bracket's team sets worked out once for the whole page.
-PickMark markPickAmong(const StoredPool& pool, const std::vector<GameTeams>& teams, int player, int game) {
+// How a pick stands, with the bracket's teams worked out once for the whole page.
+PickMark markPickAmong(const StoredPool& pool, const BracketAsItStands& bracket, int player, int game) {
     // A pick names a team as the score calculation compares them.
     const std::string& pick = pool.playerTable(player, game);
     const std::string& winner = pool.gameTable(game, winnerColumn);
     if (!winner.empty()) return pickNamesWinner(pick, winner) ? PickMark::correct : PickMark::wrong;
     if (pick.empty() || game > gamesInBracket(pool)) return PickMark::eliminated;
-    for (const std::string& team : teams[game].winners)
-        if (pickNamesWinner(pick, team)) return PickMark::open;
+    const TeamSet winners = bracket.teams[static_cast<std::size_t>(game)].winners;
+    for (int team = 0; team < bracket.open.teams(); ++team)
+        if ((winners & teamBit(team)) && pickNamesWinner(pick, bracket.open.teamName[static_cast<std::size_t>(team)]))
+            return PickMark::open;
     return PickMark::eliminated;
 }
 
 }  // namespace
 
 PickMark markPick(const StoredPool& pool, int player, int game) {
-    return markPickAmong(pool, teamsByGame(pool), player, game);
+    return markPickAmong(pool, BracketAsItStands(pool), player, game);
 }
 
 // --- The page ---------------------------------------------------------------------------------
@@ -287,7 +261,7 @@ double columnX(int round) { return margin + (round - 1) * columnStep; }
 void drawBracket(std::string& out, const StoredPool& pool) {
     const int games = gamesInBracket(pool);
     const BracketLayout layout = layBracket(pool);
-    const std::vector<GameTeams> teams = teamsByGame(pool);
+    const BracketAsItStands bracket(pool);
     auto decided = [&](int g) { return !pool.gameTable(g, winnerColumn).empty(); };
     auto slotMiddle = [&](int g, int slot) { return layout.top[g] + headHeight + slotHeight * (slot - 0.5); };
 
@@ -332,7 +306,8 @@ void drawBracket(std::string& out, const StoredPool& pool) {
         int slot = 0;
         for (BracketCandidate c : {bracketTable(g).a, bracketTable(g).b}) {
             ++slot;
-            std::string team = knownTeam(slot == 1 ? teams[g].a : teams[g].b);
+            const GameTeams& places = bracket.teams[static_cast<std::size_t>(g)];
+            std::string team = bracket.knownTeam(slot == 1 ? places.a : places.b);
             double baseline = slotMiddle(g, slot) + 4.5;
             const char* name = slot == 1 ? "a" : "b";
             if (team.empty()) {
@@ -390,94 +365,6 @@ std::string ordinal(int place) {
 }
 
 std::string percentText(float share) { return plainDecimal(share) + "%"; }
-
-// The outcomes (in the order of a walk through the bracket) in which each open result happens,
-// so that one result can be seen to bring another with it.
-std::vector<std::vector<char>> outcomesOfResults(const StoredPool& pool, const std::vector<OpenResult>& results) {
-    const int games = gamesInBracket(pool);
-    std::vector<std::string> winner(static_cast<std::size_t>(games) + 1), loser(winner.size());
-    std::vector<std::vector<char>> with(results.size());
-    std::function<void(int)> walk = [&](int g) {
-        if (g > games) {
-            for (std::size_t r = 0; r < results.size(); ++r)
-                with[r].push_back(!results[r].team.empty() && winner[static_cast<std::size_t>(results[r].game)] == results[r].team);
-            return;
-        }
-        auto from = [&](BracketCandidate c) -> std::string {
-            switch (c.from) {
-            case CandidateFrom::entrant: return pool.gameEntrants(g, c.number);
-            case CandidateFrom::winnerOf: return winner[static_cast<std::size_t>(c.number)];
-            case CandidateFrom::loserOf: return loser[static_cast<std::size_t>(c.number)];
-            }
-            return "";
-        };
-        std::string a = from(bracketTable(g).a), b = from(bracketTable(g).b);
-        const std::string& real = pool.gameTable(g, winnerColumn);
-        std::size_t at = static_cast<std::size_t>(g);
-        if (!real.empty()) {
-            winner[at] = real;
-            loser[at] = loserBeside({a, b}, real);
-            return walk(g + 1);
-        }
-        winner[at] = a, loser[at] = b;
-        walk(g + 1);
-        winner[at] = b, loser[at] = a;
-        walk(g + 1);
-    };
-    walk(1);
-    return with;
-}
-
-// Every outcome with the first result has the second.
-bool brings(const std::vector<char>& first, const std::vector<char>& second) {
-    for (std::size_t o = 0; o < first.size(); ++o)
-        if (first[o] && !second[o]) return false;
-    return true;
-}
-
-// A result of an open game that keeps a player in it: the player's winning outcomes among those
-// with that result.
-struct NeededResult {
-    std::size_t result;   // index in openResults
-    int wins, outcomes;
-    double spread;        // how far the player's share of winning outcomes moves with this game
-};
-
-// The undecided games whose result changes the player's chances most (at most two, the widest
-// swing first), each with the result that keeps the player in it best; a result that another
-// one listed brings with it is left out.
-std::vector<NeededResult> neededResults(const PoolOutlook& outlook, const PlayerOutlook& row,
-                                        const std::vector<std::vector<char>>& outcomesWith) {
-    std::vector<NeededResult> candidates, needs;
-    if (!outlook.withWhatIf) return needs;
-    const auto& results = outlook.openResults;
-    for (std::size_t first = 0; first < results.size();) {
-        std::size_t end = first;
-        while (end < results.size() && results[end].game == results[first].game) ++end;
-        double best = -1, worst = 2;
-        std::size_t bestAt = first;
-        for (std::size_t i = first; i < end; ++i) {
-            double share = results[i].outcomes > 0 ? double(row.winsIf[i]) / results[i].outcomes : 0;
-            if (share > best) best = share, bestAt = i;
-            worst = std::min(worst, share);
-        }
-        if (best > worst) candidates.push_back({bestAt, row.winsIf[bestAt], results[bestAt].outcomes, best - worst});
-        first = end;
-    }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const NeededResult& a, const NeededResult& b) { return a.spread > b.spread; });
-    for (const NeededResult& candidate : candidates) {
-        const std::vector<char>& with = outcomesWith[candidate.result];
-        bool broughtByListed = false;
-        for (const NeededResult& listed : needs) broughtByListed = broughtByListed || brings(outcomesWith[listed.result], with);
-        if (broughtByListed) continue;
-        // The new one brings a listed one with it: it says all the listed one said.
-        std::erase_if(needs, [&](const NeededResult& listed) { return brings(with, outcomesWith[listed.result]); });
-        needs.push_back(candidate);
-        if (needs.size() == 2) break;
-    }
-    return needs;
-}
 
 // The value the program ranks the player by: the points, 0 without a guess.
 float rankingValueOf(const StoredPool& pool, const PoolOutlook& outlook, int slot) {
@@ -628,7 +515,7 @@ void drawStandings(std::string& out, const StoredPool& pool, const PoolOutlook& 
 
     // What each player still in the running needs, as a list under the table.
     if (open && outlook.withWhatIf && !facts.picksHidden) {
-        const std::vector<std::vector<char>> outcomesWith = outcomesOfResults(pool, outlook.openResults);
+        const OutcomesWithResults outcomesWith = outcomesWithEachResult(pool, outlook.openResults);
         std::string items;
         for (int slot : outlook.rankOrder) {
             const PlayerOutlook& row = outlook.rows[static_cast<std::size_t>(slot) - 1];
@@ -684,12 +571,12 @@ void drawPicks(std::string& out, const StoredPool& pool, const PoolOutlook& outl
         out += "<th scope=\"col\" class=\"game\">" + htmlText(pool.gameTable(g, nameColumn)) + "<span class=\"pts\">" +
                pointsText(numericValue(pool.gameTable(g, pointsColumn))) + "</span></th>";
     out += "<th class=\"n\" scope=\"col\">Guess</th><th class=\"n\" scope=\"col\">Points</th></tr></thead>\n<tbody>\n";
-    const std::vector<GameTeams> teams = teamsByGame(pool);
+    const BracketAsItStands bracket(pool);
     for (int p : outlook.rankOrder) {
         out += "<tr id=\"picks-" + std::to_string(p) + "\"><th scope=\"row\" class=\"name\">" +
                htmlText(pool.playerTable(p, nameField)) + "</th>";
         for (int g = 1; g <= games; ++g) {
-            MarkLook look = lookOf(markPickAmong(pool, teams, p, g));
+            MarkLook look = lookOf(markPickAmong(pool, bracket, p, g));
             const std::string& pick = pool.playerTable(p, g);
             out += "<td class=\"pick " + std::string(look.className) + "\" title=\"" + look.meaning + "\"><span class=\"sign\">" +
                    look.sign + "</span><span class=\"team\">" + (pick.empty() ? std::string("no pick") : htmlText(pick)) +

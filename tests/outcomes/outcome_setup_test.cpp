@@ -1,13 +1,17 @@
 // The one setup of the walks on small pools: teams numbered by whole name and scored by their 12
-// characters, the picks as the teams they name, the games decided and open.
+// characters, the picks as the teams they name, the games decided and open; who can still stand in
+// each place of the bracket; and the needs walk counting what the outlook's walks count.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "harness/test_kit.h"
+#include "outcomes/bracket_reach.h"
+#include "outcomes/needed_results.h"
 #include "outcomes/outcome_setup.h"
 #include "outcomes/outlook.h"
+#include "outcomes/outlook_pools.h"
 #include "outcomes/places.h"
 
 namespace {
@@ -55,4 +59,49 @@ TEST(OutcomeSetup, NumbersTeamsByWholeNameAndScoresThemByTheirFirst12Characters)
     EXPECT_TRUE(setup.byGuess);
     EXPECT_EQ(setup.guessClass, guessClasses(pool, 2));
     EXPECT_EQ(calculateOutlook(pool).guessClasses, setup.guessClass) << "carried in the result";
+}
+
+TEST(BracketReach, EachPlaceHoldsWhatTheResultsSoFarStillAllow) {
+    StoredPool pool = poolFrom("teams ALPHA BRAVO CHARLIE DELTA ECHO FOXTROT GOLF HOTEL\n"
+                               "winners ALPHA - ECHO ZULU\n");
+    const OpenGames open = openGames(pool, winnersEntered(pool));
+    const std::vector<GameTeams> teams = teamsByGame(open);
+    auto names = [&](TeamSet set) {
+        std::vector<std::string> in;
+        for (int t = 0; t < open.teams(); ++t)
+            if (set & teamBit(t)) in.push_back(open.teamName[std::size_t(t)]);
+        return in;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names(teams[5].a), Names{"BRAVO"}) << "the loser of a decided game";
+    EXPECT_EQ(names(teams[5].b), (Names{"CHARLIE", "DELTA"})) << "either of an open game";
+    EXPECT_EQ(names(teams[6].winners), (Names{"ALPHA", "CHARLIE", "DELTA"}));
+    EXPECT_EQ(names(teams[7].b), Names{}) << "a winner that is neither candidate leaves no loser";
+    EXPECT_EQ(names(teams[8].b), Names{"ZULU"});
+    EXPECT_EQ(onlyTeam(teams[5].a), open.teamNumber("BRAVO"));
+    EXPECT_EQ(onlyTeam(teams[5].b), -1);
+
+    // A player's picks as the results: the bracket as the player filled it in.
+    GameResults picks;
+    picks[1] = "BRAVO";
+    picks[6] = "BRAVO";
+    const std::vector<GameTeams> picked = teamsByGame(openGames(pool, picks));
+    EXPECT_EQ(onlyTeam(picked[5].a), open.teamNumber("ALPHA"));
+    EXPECT_EQ(onlyTeam(picked[11].a), open.teamNumber("BRAVO"));
+}
+
+TEST(NeededResults, EveryOpenResultHappensInAsManyOutcomesAsTheWalksCount) {
+    for (auto& [name, pool] : whatIfPools()) {
+        const PoolOutlook outlook = calculateOutlook(*pool, true);
+        const OutcomesWithResults with = outcomesWithEachResult(*pool, outlook.openResults);
+        ASSERT_EQ(with.size(), outlook.openResults.size()) << name;
+        for (std::size_t r = 0; r < with.size(); ++r) {
+            int outcomes = 0;
+            for (char happens : with[r]) outcomes += happens;
+            EXPECT_EQ(int(with[r].size()), outlook.outcomes) << name;
+            // The unknown loser is no team an outcome can be seen to have.
+            EXPECT_EQ(outcomes, outlook.openResults[r].team.empty() ? 0 : outlook.openResults[r].outcomes)
+                << name << ": game " << outlook.openResults[r].game << " won by '" << outlook.openResults[r].team << "'";
+        }
+    }
 }
