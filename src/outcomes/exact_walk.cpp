@@ -64,12 +64,18 @@ private:
 // places come from counting how many players hold each key, not from sorting them.
 class OutcomeWalk {
 public:
-    int players = 0;
-    int bracketEnd = 0;
-    std::vector<int> undecidedGames;   // the i-th undecided game
-    int teams = 1;                     // team numbers 0 (the empty name) to teams - 1
-    BracketWalk<int> bracket;          // the entrants in place; each game's winner and loser as walked
-    const int* realWinner = nullptr;   // by game, 0 for an undecided one
+    OutcomeWalk(const OutcomeSetup& setup, bool withWhatIf, int paidPlaces)
+        : setup(setup), players(setup.players), teams(setup.teams()), undecidedGames(setup.undecidedGames),
+          bracket(setup.bracket), withWhatIf(withWhatIf), paidPlaces(paidPlaces) {}
+
+    const OutcomeSetup& setup;
+    const int players;
+    const int teams;                           // team numbers 0 (the empty name) to teams - 1
+    const std::vector<int>& undecidedGames;   // the i-th undecided game
+    BracketWalk<int> bracket;                  // the entrants in place; each game's winner and loser as walked
+    // Whether the what-if figures are counted, and how many places pay (0: none counted).
+    const bool withWhatIf;
+    const int paidPlaces;
 
     // Per undecided game i and team t, for every player: bit i if the player's pick scores when t
     // wins the game, else 0.
@@ -79,15 +85,7 @@ public:
     // of correct undecided games; rowOf is where each player's row starts.
     std::vector<std::int32_t> keyOfTotal;
     std::vector<std::int32_t> rowOf;
-    std::vector<char> hasGuess;
     std::int32_t keyOfZero = 0;
-
-    bool withWhatIf = false;
-    // The money's places: how many places pay (0: none counted) and each player's guess class,
-    // which decides among equal ranking values only when byGuess.
-    int paidPlaces = 0;
-    bool byGuess = false;
-    std::vector<std::int32_t> guessClass;
 
     // Results gathered over all outcomes, per player.
     std::vector<std::int32_t> bestTotalKey, bestPlace, worstPlace, winsAlone, winsShared, inTheMoney;
@@ -101,7 +99,7 @@ public:
         correctSoFar.assign((undecidedGames.size() + 1) * n, 0);
         std::copy(rowOf.begin(), rowOf.end(), correctSoFar.begin());
         guessMask.resize(n);
-        for (std::size_t p = 0; p < n; ++p) guessMask[p] = hasGuess[p] ? -1 : 0;
+        for (std::size_t p = 0; p < n; ++p) guessMask[p] = setup.hasGuess[p] ? -1 : 0;
         noScores.assign(n, 0);
         rankingKey.assign(n, 0);
         for (auto* perPlayer : {&totalKeyA, &placeA, &totalKeyB, &placeB}) perPlayer->assign(n, 0);
@@ -129,9 +127,9 @@ private:
     std::vector<std::int32_t> totalKeyA, placeA, totalKeyB, placeB;   // the two outcomes at a path's end
 
     void walk(int g, std::size_t depth) {
-        if (g > bracketEnd) return onlyOutcome();   // no game is undecided
-        if (realWinner[g] != 0) {
-            bracket.decide(g, realWinner[g]);
+        if (g > setup.bracketEnd) return onlyOutcome();   // no game is undecided
+        if (setup.result[g] != 0) {
+            bracket.decide(g, setup.result[g]);
             return walk(g + 1, depth);
         }
         const auto [a, b] = bracket.candidates(g);
@@ -229,18 +227,19 @@ private:
         return first;
     }
 
-    // In the money: fewer players ahead than places that pay. Without the guesses deciding, the
-    // players ahead are those of a greater ranking value, one fewer than the place.
+    // In the money: fewer players ahead than places that pay. Without the guesses deciding (the
+    // setup's byGuess), the players ahead are those of a greater ranking value, one fewer than
+    // the place.
     void countInTheMoney(const std::int32_t* placeOf) {
         const std::size_t n = static_cast<std::size_t>(players);
-        if (!byGuess) {
+        if (!setup.byGuess) {
             for (std::size_t p = 0; p < n; ++p) inTheMoney[p] += placeOf[p] <= paidPlaces;
             return;
         }
         // Ahead: a smaller ranking key, or the same key and a smaller guess class.
         std::vector<std::uint64_t> order(n);
         for (std::size_t p = 0; p < n; ++p)
-            order[p] = (std::uint64_t(rankingKey[p]) << 40) | (std::uint64_t(guessClass[p]) << 20) | p;
+            order[p] = (std::uint64_t(rankingKey[p]) << 40) | (std::uint64_t(setup.guessClass[p]) << 20) | p;
         std::sort(order.begin(), order.end());
         std::size_t groupStart = 0;
         for (std::size_t i = 0; i < n; ++i) {
@@ -288,33 +287,17 @@ private:
 
 PoolOutlook calculateOutlookExactly(const StoredPool& pool, bool withWhatIf, const PoolMoney& money) {
     const OutcomeSetup setup = setUpOutcomes(pool);
-    const int players = setup.players;
-    const std::size_t n = static_cast<std::size_t>(players);
-    PoolOutlook outlook;
-    outlook.players = players;
-    outlook.guessClasses = setup.guessClass;
-
-    OutcomeWalk walk;
-    walk.players = players;
-    walk.bracketEnd = setup.bracketEnd;
-    walk.withWhatIf = withWhatIf;
-    walk.paidPlaces = static_cast<int>(money.shares.size());
-    walk.byGuess = setup.byGuess;
-    walk.guessClass.assign(setup.guessClass.begin(), setup.guessClass.end());
-    walk.bracket = setup.bracket;
-    walk.realWinner = setup.result;
-    walk.undecidedGames = setup.undecidedGames;
-    walk.teams = setup.teams();
-    const std::size_t undecided = walk.undecidedGames.size();
-    const std::size_t teams = static_cast<std::size_t>(walk.teams);
+    const std::size_t n = static_cast<std::size_t>(setup.players);
+    OutcomeWalk walk(setup, withWhatIf, static_cast<int>(money.shares.size()));
+    const std::size_t undecided = setup.undecidedGames.size();
+    const std::size_t teams = static_cast<std::size_t>(setup.teams());
 
     // What each undecided game can give each player: the games already decided give what the
     // setup found right so far.
-    walk.hasGuess = setup.hasGuess;
     walk.scoresIfWins.assign(undecided * teams * n, 0);
     for (std::size_t at = 0; at < n; ++at)
         for (std::size_t i = 0; i < undecided; ++i) {
-            const int pick = setup.pickedTeam[at][static_cast<std::size_t>(walk.undecidedGames[i])];
+            const int pick = setup.pickedTeam[at][static_cast<std::size_t>(setup.undecidedGames[i])];
             for (std::size_t t = 1; t < teams; ++t)
                 if (pick != 0 && pick == setup.scoredAs[t]) walk.scoresIfWins[(i * teams + t) * n + at] = std::int32_t{1} << i;
         }
@@ -326,7 +309,7 @@ PoolOutlook calculateOutlookExactly(const StoredPool& pool, bool withWhatIf, con
     const std::size_t sets = std::size_t{1} << undecided;
     std::vector<unsigned> gamesOfSet(sets, 0);
     for (std::size_t s = 1; s < sets; ++s)
-        gamesOfSet[s] = gamesOfSet[s & (s - 1)] | 1u << (walk.undecidedGames[std::countr_zero(s)] - 1);
+        gamesOfSet[s] = gamesOfSet[s & (s - 1)] | 1u << (setup.undecidedGames[std::countr_zero(s)] - 1);
     std::vector<unsigned> fixedSets;
     walk.rowOf.resize(n);
     for (std::size_t p = 0; p < n; ++p) {
@@ -351,12 +334,10 @@ PoolOutlook calculateOutlookExactly(const StoredPool& pool, bool withWhatIf, con
     walk.keyOfZero = keyOf(0);
 
     walk.run();
-    outlook.outcomes = static_cast<int>(sets);
 
-    outlook.rows.resize(n);
+    PoolOutlook outlook = outlookFrame(setup, withWhatIf);
     for (std::size_t p = 0; p < n; ++p) {
         PlayerOutlook& row = outlook.rows[p];
-        row.player = static_cast<int>(p) + 1;
         row.maxPoints = values[walk.bestTotalKey[p]];
         row.bestPlace = walk.bestPlace[p];
         row.worstPlace = walk.worstPlace[p];
@@ -368,11 +349,9 @@ PoolOutlook calculateOutlookExactly(const StoredPool& pool, bool withWhatIf, con
     for (std::size_t p = 0; p < n; ++p) outlook.rows[p].points = total(fixedCorrect[p]);
 
     addStandingsAndMoney(pool, money, outlook);
-
-    outlook.withWhatIf = withWhatIf;
     if (withWhatIf)
         addWhatIfFigures(
-            outlook, walk.undecidedGames, teams, [&](std::size_t t) { return std::string_view(setup.teamName[t]); },
+            outlook, setup.undecidedGames, teams, [&](std::size_t t) { return std::string_view(setup.teamName[t]); },
             walk.outcomesWith,
             [&](std::size_t p, std::size_t r) { return walk.winsWith[p * walk.outcomesWith.size() + r]; });
     return outlook;

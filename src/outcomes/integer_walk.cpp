@@ -95,11 +95,10 @@ bool calculateOutlookInIntegers(const StoredPool& pool, bool withWhatIf, const P
     IntegerPoints points;
     if (!integerPoints(pool, points)) return false;
     const OutcomeSetup setup = setUpOutcomes(pool);
-    const int players = setup.players;
-    const std::size_t n = static_cast<std::size_t>(players);
+    const std::size_t n = static_cast<std::size_t>(setup.players);
 
     IntegerWalk w;
-    w.players = players;
+    w.players = setup.players;
     w.bracketEnd = setup.bracketEnd;
     w.withWhatIf = withWhatIf;
     w.paidPlaces = static_cast<int>(money.shares.size());
@@ -138,14 +137,9 @@ bool calculateOutlookInIntegers(const StoredPool& pool, bool withWhatIf, const P
 
     walkEveryOutcome(w);
 
-    outlook = PoolOutlook{};
-    outlook.players = players;
-    outlook.guessClasses = setup.guessClass;
-    outlook.outcomes = 1 << undecided;
-    outlook.rows.resize(n);
+    outlook = outlookFrame(setup, withWhatIf);
     for (std::size_t p = 0; p < n; ++p) {
         PlayerOutlook& row = outlook.rows[p];
-        row.player = static_cast<int>(p) + 1;
         row.points = points.total(w.level[0].lane[p]);
         row.maxPoints = points.total(w.mostUnits.lane[p]);
         row.bestPlace = w.bestPlace[p];
@@ -155,7 +149,6 @@ bool calculateOutlookInIntegers(const StoredPool& pool, bool withWhatIf, const P
         row.inTheMoney = w.inTheMoney.lane[p];
     }
 
-    outlook.withWhatIf = withWhatIf;
     if (withWhatIf)
         addWhatIfFigures(
             outlook, w.undecidedGames, teams, [&](std::size_t t) { return std::string_view(setup.teamName[t]); },

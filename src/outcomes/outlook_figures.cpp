@@ -8,6 +8,17 @@
 #include "outcomes/places.h"
 #include "platform/cp437.h"
 
+PoolOutlook outlookFrame(const OutcomeSetup& setup, bool withWhatIf) {
+    PoolOutlook outlook;
+    outlook.players = setup.players;
+    outlook.outcomes = 1 << setup.undecidedGames.size();
+    outlook.rows.resize(static_cast<std::size_t>(setup.players));
+    for (int p = 1; p <= setup.players; ++p) outlook.rows[static_cast<std::size_t>(p - 1)].player = p;
+    outlook.guessClasses = setup.guessClass;
+    outlook.withWhatIf = withWhatIf;
+    return outlook;
+}
+
 void addWhatIfFigures(PoolOutlook& outlook, const std::vector<int>& undecidedGames, std::size_t teams,
                       const std::function<std::string_view(std::size_t team)>& teamName,
                       const std::vector<int>& outcomesWith,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/stored_pool.h"
+#include "outcomes/outcome_setup.h"
 #include "poolfile/pool_money.h"
 
 // One way an undecided bracket game can still end: a candidate that can reach it wins it.
@@ -67,6 +68,9 @@ struct PoolOutlook {
     std::vector<OpenResult> openResults;
 };
 
+// The outlook a walk fills in: a row for each listed player of the setup, the outcomes there are
+// and the guess classes.
+PoolOutlook outlookFrame(const OutcomeSetup& setup, bool withWhatIf);
 // What either walk leaves for the what-if figures, by result r = i * teams + t (the i-th undecided
 // game won by team number t): the outcomes with it, and each player's wins among them.
 void addWhatIfFigures(PoolOutlook& outlook, const std::vector<int>& undecidedGames, std::size_t teams,

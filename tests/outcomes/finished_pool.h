@@ -1,5 +1,5 @@
 // Finished pools (every game won) of players named P1, P2, ... with given totals and guesses, and
-// a payout: for the money's tests beside the outcomes and for the pages and forms that show it.
+// the money: for the money's tests beside the outcomes and for the pages and forms that show it.
 #pragma once
 
 #include <string>
@@ -35,6 +35,14 @@ inline StoredPool finishedPool(const std::vector<Entry>& entries, const char* an
 inline PoolMoney paying(std::vector<float> shares) {
     PoolMoney money;
     money.shares = std::move(shares);
+    return money;
+}
+
+// No payout, and paid marks for these players.
+inline PoolMoney markedPaid(std::vector<std::string> names) {
+    PoolMoney money;
+    money.paidMarks = true;
+    money.paidNames = std::move(names);
     return money;
 }
 

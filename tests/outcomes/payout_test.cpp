@@ -58,10 +58,7 @@ TEST(Payout, OnceAnyPlayerIsMarkedPaidThePotCountsThePaidPlayersOnly) {
         EXPECT_EQ(outlook.pot, 10.0f * c.paid) << c.what;
         EXPECT_EQ(outlook.rows[0].prize, outlook.pot) << c.what << ": the winner takes the pot as it stands";
     }
-    PoolMoney money;
-    money.paidMarks = true;
-    money.paidNames = {"P1", "P3"};
-    PoolOutlook outlook = calculateOutlook(pool, false, money);
+    PoolOutlook outlook = calculateOutlook(pool, false, markedPaid({"P1", "P3"}));
     std::vector<bool> paid;
     for (const PlayerOutlook& row : outlook.rows) paid.push_back(row.paid);
     EXPECT_EQ(paid, (std::vector<bool>{true, false, true, false}));

@@ -12,10 +12,7 @@
 
 TEST(FinishedPool, ThePotCountsThePaidPlayersOnly) {
     StoredPool pool = finishedPool({{5, "1"}, {4, "2"}, {3, "3"}, {2, "4"}}, "");
-    PoolMoney money;
-    money.paidMarks = true;
-    money.paidNames = {"P1", "P3"};
-    PoolOutlook outlook = calculateOutlook(pool, false, money);
+    PoolOutlook outlook = calculateOutlook(pool, false, markedPaid({"P1", "P3"}));
     std::string page = outlookHtml(pool, outlook, "CUP");
     EXPECT_NE(page.find("<li>Pot <strong>$20.00</strong> (2 of 4 paid, $10.00 each)</li>"), std::string::npos);
 }

@@ -134,9 +134,6 @@ TEST(OutlookForms, WhatIfTeamNamesAreQuotedAndConvertedInEveryForm) {
 
 TEST(OutlookForms, TheTableCountsThePaidPlayersOnly) {
     StoredPool pool = finishedPool({{5, "1"}, {4, "2"}, {3, "3"}, {2, "4"}}, "");
-    PoolMoney money;
-    money.paidMarks = true;
-    money.paidNames = {"P1", "P3"};
-    PoolOutlook outlook = calculateOutlook(pool, false, money);
+    PoolOutlook outlook = calculateOutlook(pool, false, markedPaid({"P1", "P3"}));
     EXPECT_NE(outlookTable(pool, outlook, false).find("\npaid        2\n"), std::string::npos);
 }
