@@ -298,8 +298,9 @@ PoolOutlook calculateOutlookExactly(const StoredPool& pool, bool withWhatIf, con
     for (std::size_t at = 0; at < n; ++at)
         for (std::size_t i = 0; i < undecided; ++i) {
             const int pick = setup.pickedTeam[at][static_cast<std::size_t>(setup.undecidedGames[i])];
-            for (std::size_t t = 1; t < teams; ++t)
-                if (pick != 0 && pick == setup.scoredAs[t]) walk.scoresIfWins[(i * teams + t) * n + at] = std::int32_t{1} << i;
+            if (pick == 0) continue;
+            for (int t : setup.teamsScoredAs[static_cast<std::size_t>(pick)])
+                walk.scoresIfWins[(i * teams + static_cast<std::size_t>(t)) * n + at] = std::int32_t{1} << i;
         }
     const std::vector<unsigned>& fixedCorrect = setup.rightSoFar;
 

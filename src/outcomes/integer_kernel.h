@@ -30,6 +30,8 @@ struct IntegerWalk {
     std::vector<int> undecidedGames;        // the i-th undecided game
     int undecidedIndex[bracketGames + 1];   // of an undecided game, -1 for a decided one
     int realWinner[bracketGames + 1] = {};
+    // The entrants in place; each game's winner and loser as the walk decides them.
+    BracketWalk<int> bracket;
     bool withWhatIf = false;
     // The money's places: how many places pay (0: none counted), and whether the guess classes
     // decide among equal ranking values.
@@ -53,8 +55,6 @@ struct IntegerWalk {
     std::vector<Row> winsWith;
     Row winsWhenTaken[bracketGames];
 
-    // The entrants in place; each game's winner and loser as the walk decides them.
-    BracketWalk<int> bracket;
 
     const Row& unitsOf(int i, int team) const {
         return unitsIfWins[static_cast<std::size_t>(i) * static_cast<std::size_t>(teams) +

@@ -126,8 +126,8 @@ bool calculateOutlookInIntegers(const StoredPool& pool, bool withWhatIf, const P
             const int g = w.undecidedGames[i];
             const int pick = setup.pickedTeam[at][static_cast<std::size_t>(g)];
             if (pick == 0) continue;
-            for (std::size_t t = 1; t < teams; ++t)
-                if (setup.scoredAs[t] == pick) w.unitsIfWins[i * teams + t].lane[at] = static_cast<std::uint16_t>(points.units[g]);
+            for (int t : setup.teamsScoredAs[static_cast<std::size_t>(pick)])
+                w.unitsIfWins[i * teams + static_cast<std::size_t>(t)].lane[at] = static_cast<std::uint16_t>(points.units[g]);
         }
     }
     if (withWhatIf) {

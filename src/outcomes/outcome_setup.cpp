@@ -12,9 +12,13 @@ GameResults winnersEntered(const StoredPool& pool) {
 }
 
 namespace {
-// Most names differ from most others in their first character, so that is compared first.
+// Two short texts alike, character by character: a call to compare them would cost more than the
+// comparing, and most names differ from most others in their length or first character.
 bool sameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && (a.empty() || a[0] == b[0]) && a == b;
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 }  // namespace
 
@@ -59,6 +63,8 @@ OpenGames openGames(const StoredPool& pool, const GameResults& results) {
         while (scoredPart(open.teamName[first]) != scoredPart(open.teamName[t])) ++first;
         open.scoredAs.push_back(static_cast<int>(first));
     }
+    open.teamsScoredAs.resize(open.teamName.size());
+    for (int t = 1; t < open.teams(); ++t) open.teamsScoredAs[static_cast<std::size_t>(open.scoredAs[static_cast<std::size_t>(t)])].push_back(t);
     return open;
 }
 

@@ -26,6 +26,7 @@ struct OpenGames {
     // for the empty name. Each team is scored as the first team with the same scored part.
     std::vector<std::string> teamName{std::string()};
     std::vector<int> scoredAs{0};
+    std::vector<std::vector<int>> teamsScoredAs;   // by scored number, the teams it scores
     int teams() const { return static_cast<int>(teamName.size()); }
     // The team number of a whole name, 0 for the empty name or one the bracket does not hold.
     int teamNumber(std::string_view name) const;
