@@ -64,7 +64,8 @@ OpenGames openGames(const StoredPool& pool, const GameResults& results) {
         open.scoredAs.push_back(static_cast<int>(first));
     }
     open.teamsScoredAs.resize(open.teamName.size());
-    for (int t = 1; t < open.teams(); ++t) open.teamsScoredAs[static_cast<std::size_t>(open.scoredAs[static_cast<std::size_t>(t)])].push_back(t);
+    for (std::size_t t = 1; t < open.teamName.size(); ++t)
+        open.teamsScoredAs[static_cast<std::size_t>(open.scoredAs[t])].push_back(static_cast<int>(t));
     return open;
 }
 
