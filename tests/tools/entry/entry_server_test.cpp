@@ -15,6 +15,7 @@
 #include "tools/entry/form_body.h"
 #include "harness/test_kit.h"
 #include "harness/tool_folder.h"
+#include "outcomes/outlook.h"
 #include "page/standings_page.h"
 #include "poolfile/pool_file.h"
 
