@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/csv.h"
 #include "platform/safe_file.h"
 #include "platform/tool_text.h"
 #include "platform/utf8.h"

@@ -6,6 +6,7 @@
 
 #include "model/number_text.h"
 #include "platform/cp437.h"
+#include "platform/csv.h"
 #include "platform/tool_text.h"
 
 static std::string twoDecimals(float value) {
