@@ -8,6 +8,7 @@
 #include <string>
 
 #include "outcomes/integer_walk.h"
+#include "outcomes/exact_walk.h"
 #include "outcomes/outlook.h"
 
 static std::unique_ptr<StoredPool> fullPoolWithoutWinners() {

@@ -1,16 +1,13 @@
 // The outlook in whole numbers: when every point value is a whole number of a small unit and the
 // score calculation's total for a set of games follows from the sum of their units alone, the
-// outcomes are walked with 16-bit sums, a row of players at a time. Same figures as the exact walk.
+// outcomes are walked with 16-bit sums, a row of players at a time (integer_kernel.h). Same
+// figures as the exact walk.
 #pragma once
 
-#include "outcomes/outlook.h"
-
-// The build of the hot loop the walk uses. automatic takes AVX2 where the processor has it, else
-// the baseline build; plain is the portable form with places from a histogram.
-enum class WalkKernel { automatic, avx2, baseline, plain };
-// For tests and the benchmark; a kernel the processor cannot run falls back to the baseline.
-void chooseWalkKernel(WalkKernel kernel);
-WalkKernel walkKernelInUse();
+#include "model/stored_pool.h"
+#include "outcomes/integer_kernel.h"
+#include "outcomes/outlook_figures.h"
+#include "poolfile/pool_money.h"
 
 // The unit: the point value of every game is units[g] / scale; the total the score calculation
 // stores for a set of games is total(the sum of their units), a greater sum a greater total.

@@ -1,8 +1,8 @@
 // The standings page of quintaro-outlook --html: one self-contained HTML5 document (UTF-8, its
 // style inline, no script, nothing fetched) with the bracket drawn as SVG, the standings in the
 // program's ranking order and every pick marked. Every text from the pool file is converted from
-// code page 437 and escaped here, so no name can become markup. The page reads no clock: its
-// times are given to it.
+// code page 437 and escaped (html_kit.h), so no name can become markup. The page reads no clock:
+// its times are given to it.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "outcomes/outlook.h"
-
-// A UTF-8 text with &, <, >, " and ' written as character references.
-std::string htmlEscaped(std::string_view utf8);
-// A code page 437 text as UTF-8, escaped so.
-std::string htmlText(std::string_view cp437);
+#include "model/stored_pool.h"
+#include "outcomes/outlook_figures.h"
+#include "poolfile/pool_money.h"
 
 enum class PickMark {
     correct,      // the game was won by the picked team

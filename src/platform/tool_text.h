@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/csv.h"   // until the outlook's table writer includes it itself
-
 // The one terminal-safe form of a text (terminalSafe), for names and arguments in messages.
 std::string printable(std::string_view text);
 

@@ -1,5 +1,5 @@
-// The number and text forms: number texts and pictures, the numeric value of a text, upper-casing,
-// texts cut and padded.
+// The number and text forms: number texts and pictures, the numeric value of a text, the plain
+// decimals of scripts and pages, upper-casing, texts cut and padded.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,6 +37,15 @@ TEST(NumberForms, NumericValueOfAText) {
                                                 {std::string(60, '9'), 3.4028235e38f},
                                                 {"-" + std::string(60, '9'), -3.4028235e38f}};
     for (const auto& [text, value] : cases) EXPECT_EQ(numericValue(text), value) << '"' << text << '"';
+}
+
+TEST(NumberForms, PlainDecimals) {
+    struct Case { float value; const char* text; };
+    for (auto [value, text] : std::vector<Case>{{7.5f, "7.5"}, {0.5f, "0.5"}, {15, "15"}, {0, "0"}, {-0.0f, "0"},
+                                                {-2.5f, "-2.5"}, {0.1f, "0.1"}, {12345678, "12345678"},
+                                                {1e-5f, "0.00001"}, {1234568, "1234568"}}) {
+        EXPECT_EQ(plainDecimal(value), text) << value;
+    }
 }
 
 TEST(PadOrCut, CutsAndPads) {

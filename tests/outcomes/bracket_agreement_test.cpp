@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/pool_rules.h"
+#include "outcomes/exact_walk.h"
 #include "outcomes/outlook.h"
 
 namespace {

@@ -1,4 +1,5 @@
-// Who can still win, against a brute force over every outcome; the tool's table, CSV and JSON.
+// Who can still win, against a brute force over every outcome, by each walk and each build of the
+// whole-number walk.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,34 +12,15 @@
 #include <vector>
 
 #include "harness/test_kit.h"
+#include "outcomes/exact_walk.h"
 #include "outcomes/integer_walk.h"
 #include "outcomes/outlook.h"
+#include "outcomes/outlook_pools.h"
 #include "pool/pool.h"
 #include "report/report.h"
 #include "console/console.h"
 
 namespace {
-
-const char* const teams[8] = {"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO", "FOXTROT", "GOLF", "HOTEL"};
-
-std::unique_ptr<ProgramState> eightTeamPool(std::vector<const char*> points = {}) {
-    auto pool = std::make_unique<ProgramState>();
-    pool->poolText[17] = "2";
-    pool->gameCount = 11;
-    for (int g = 1; g <= 11; ++g) pool->gameTable(g, pointsColumn) = g <= int(points.size()) ? points[g - 1] : "1";
-    for (int g = 1; g <= 4; ++g) {
-        pool->gameEntrants(g, 1) = teams[2 * (g - 1)];
-        pool->gameEntrants(g, 2) = teams[2 * (g - 1) + 1];
-    }
-    return pool;
-}
-
-void addPlayer(ProgramState& pool, int slot, const std::string& name, std::vector<std::string> picks,
-               const std::string& guess) {
-    pool.playerTable(slot, nameField) = name;
-    pool.playerTable(slot, guessField) = guess;
-    for (int g = 1; g <= int(picks.size()); ++g) pool.playerTable(slot, g) = picks[g - 1];
-}
 
 // --- An independent brute force, on texts, from the definitions ------------------------------
 
@@ -154,91 +136,6 @@ void expectInvariants(const PoolOutlook& outlook) {
     EXPECT_LE(alone, outlook.outcomes);
 }
 
-// --- Small pools, each showing one way the outlook can go wrong -------------------------------
-
-std::unique_ptr<ProgramState> threePlayersNoWinners() {
-    auto pool = eightTeamPool({"1", "2", "1", "1", "2.5", "3", ".1", "3", "1234567", ".5", "10"});
-    addPlayer(*pool, 1, "Ann", {"ALPHA", "CHARLIE", "ECHO", "GOLF", "BRAVO", "ALPHA", "FOXTROT", "ECHO", "BRAVO", "CHARLIE", "ALPHA"}, "40");
-    addPlayer(*pool, 2, "Bob", {"BRAVO", "DELTA", "FOXTROT", "HOTEL", "ALPHA", "DELTA", "ECHO", "HOTEL", "ALPHA", "BRAVO", "HOTEL"}, "41");
-    // Best picks of all, but no tie-breaker guess: ranks as 0 whatever it scores.
-    addPlayer(*pool, 3, "Cy", {"ALPHA", "DELTA", "ECHO", "HOTEL", "BRAVO", "ALPHA", "FOXTROT", "HOTEL", "BRAVO", "DELTA", "ALPHA"}, "");
-    return pool;
-}
-
-std::unique_ptr<ProgramState> someGamesDecided() {
-    auto pool = threePlayersNoWinners();
-    pool->gameTable(1, winnerColumn) = "ALPHA";
-    pool->gameTable(3, winnerColumn) = "FOXTROT";
-    pool->gameTable(6, winnerColumn) = "ALPHA";   // semi-final: game 10 takes game 2's winner as a loser
-    pool->gameTable(2, winnerColumn) = "DELTA";
-    return pool;
-}
-
-std::unique_ptr<ProgramState> winnerRenamedSince() {
-    auto pool = threePlayersNoWinners();
-    pool->gameTable(2, winnerColumn) = "DELTA STATE";   // neither entrant: game 5's candidate B is unknown
-    addPlayer(*pool, 4, "Dan", {"", "", "", "", "DELTA", "", "", "", "DELTA"}, "7");
-    return pool;
-}
-
-std::unique_ptr<ProgramState> namesAlikeInTwelveCharacters() {
-    auto pool = eightTeamPool({"2", "2", "2", "2", "1", "4", "1", "4", "1", "2", "8"});
-    pool->gameEntrants(1, 1) = "NORTHERN STATE A";
-    pool->gameEntrants(1, 2) = "NORTHERN STATE B";   // the same team to the score, another to the bracket
-    addPlayer(*pool, 1, "Dee", {"NORTHERN STATE B", "CHARLIE", "ECHO", "GOLF", "NORTHERN STATE A", "NORTHERN STATE X"}, "1");
-    addPlayer(*pool, 2, "Eve", {"northern state a", "DELTA", "ECHO", "GOLF", "", "DELTA", "", "", "", "", "ECHO"}, "2");
-    addPlayer(*pool, 3, "Flo", {}, "3");
-    addPlayer(*pool, 5, "Gap", {"NORTHERN STATE A"}, "4");   // after a free slot: not listed
-    return pool;
-}
-
-std::unique_ptr<ProgramState> moreGamesThanTheBracket() {
-    auto pool = threePlayersNoWinners();
-    pool->gameCount = 13;
-    pool->gameTable(12, pointsColumn) = "5";
-    pool->gameTable(12, winnerColumn) = "ECHO";
-    pool->gameTable(13, pointsColumn) = "7";   // undecided and without candidates: nobody scores
-    pool->playerTable(1, 12) = "ECHO";
-    pool->playerTable(2, 13) = "GOLF";
-    return pool;
-}
-
-std::unique_ptr<ProgramState> fewerGames() {
-    auto pool = threePlayersNoWinners();
-    pool->gameCount = 6;
-    pool->gameTable(4, winnerColumn) = "HOTEL";
-    return pool;
-}
-
-std::unique_ptr<ProgramState> randomPool(int players, unsigned seed) {
-    auto pool = eightTeamPool({"1", "1", "1", "1", "2.5", "2", "2.5", "2", ".3333333", "3", "5"});
-    std::mt19937 random(seed);
-    for (int p = 1; p <= players; ++p) {
-        std::vector<std::string> picks;
-        for (int g = 1; g <= 11; ++g) picks.push_back(random() % 12 == 0 ? "" : teams[random() % 8]);
-        addPlayer(*pool, p, std::string("P").append(std::to_string(p)), picks,
-                  random() % 5 == 0 ? "" : std::to_string(random() % 90));
-    }
-    return pool;
-}
-
-}  // namespace
-
-namespace {
-using NamedPools = std::vector<std::pair<std::string, std::unique_ptr<ProgramState>>>;
-
-// The small pools every comparison with the brute force goes through.
-NamedPools smallPools() {
-    NamedPools pools;
-    pools.emplace_back("three players, no winners", threePlayersNoWinners());
-    pools.emplace_back("some games decided", someGamesDecided());
-    pools.emplace_back("a winner renamed since", winnerRenamedSince());
-    pools.emplace_back("names alike in 12 characters", namesAlikeInTwelveCharacters());
-    pools.emplace_back("13 games", moreGamesThanTheBracket());
-    pools.emplace_back("6 games", fewerGames());
-    pools.emplace_back("12 random players", randomPool(12, 7));
-    return pools;
-}
 }  // namespace
 
 TEST(Outlook, AgreesWithABruteForceOnSmallPools) {
@@ -330,124 +227,7 @@ TEST(Outlook, ListsPlayersUpToTheFirstFreeSlotAndCountsThePot) {
     }
 }
 
-TEST(Outlook, PlainDecimals) {
-    struct Case { float value; const char* text; };
-    for (auto [value, text] : std::vector<Case>{{7.5f, "7.5"}, {0.5f, "0.5"}, {15, "15"}, {0, "0"}, {-0.0f, "0"},
-                                                {-2.5f, "-2.5"}, {0.1f, "0.1"}, {12345678, "12345678"},
-                                                {1e-5f, "0.00001"}, {1234568, "1234568"}}) {
-        EXPECT_EQ(plainDecimal(value), text) << value;
-    }
-}
-
-TEST(Outlook, OutputsQuoteAndConvertNames) {
-    auto pool = threePlayersNoWinners();
-    pool->playerTable(1, nameField) = "Smith, \x82mile";   // code page 437 e acute
-    pool->playerTable(2, nameField) = "Bob \"the\" Bold";  // a quote can only come from an unquoted line
-    pool->gameTable(1, winnerColumn) = "ALPHA";
-    pool->gameTable(1, pointsColumn) = "7.5";
-    PoolOutlook outlook = calculateOutlook(*pool);
-
-    std::string csv = outlookCsv(*pool, outlook, false);
-    // The columns it always had, then the place and the money.
-    EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "player,name,points,max_points,best_place,worst_place,wins_alone,wins_shared,"
-                                                "place,equal_points,paid,share,prize,in_money");
-    EXPECT_NE(csv.find("\r\n1,\"Smith, \xC3\xA9mile\",7.5,"), std::string::npos) << csv;
-    EXPECT_NE(csv.find("\r\n2,\"Bob \"\"the\"\" Bold\",0,"), std::string::npos) << csv;
-    EXPECT_EQ(csv.find("outcomes"), std::string::npos) << "the closing figures stay out of the CSV";
-    std::string withPicks = outlookCsv(*pool, outlook, true);
-    EXPECT_NE(withPicks.find(",wins_shared,pick_1,pick_2,pick_3,pick_4,pick_5,pick_6,pick_7,pick_8,pick_9,pick_10,pick_11,place,"), std::string::npos);
-    EXPECT_NE(withPicks.find(",ALPHA,CHARLIE,ECHO,GOLF,BRAVO,ALPHA,FOXTROT,ECHO,BRAVO,CHARLIE,ALPHA,1,0,,,,\r\n"), std::string::npos) << withPicks;
-
-    std::string json = outlookJson(*pool, outlook, true);
-    EXPECT_NE(json.find("\"name\": \"Smith, \xC3\xA9mile\", \"points\": 7.5,"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"name\": \"Bob \\\"the\\\" Bold\""), std::string::npos) << json;
-    EXPECT_NE(json.find("\"pick_11\": \"ALPHA\", \"place\": 1, \"equal_points\": false, \"paid\": null, \"share\": null,"),
-              std::string::npos) << json;
-    EXPECT_NE(json.find("\"outcomes\": 1024,"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"pot\": 6,"), std::string::npos) << json;
-
-    std::string table = outlookTable(*pool, outlook, false);
-    EXPECT_NE(table.find("\noutcomes    1024\nplayers     3\nentry cost  2\npot         6.00\n"), std::string::npos) << table;
-}
-
-TEST(Outlook, TableColumnsLineUp) {
-    auto pool = threePlayersNoWinners();
-    pool->playerTable(2, nameField) = "Bartholomew \x82";
-    std::string table = outlookTable(*pool, calculateOutlook(*pool), false);
-    std::vector<std::string> lines;
-    for (std::size_t at = 0, end; (end = table.find('\n', at)) != std::string::npos && end > at; at = end + 1)
-        lines.push_back(table.substr(at, end - at));
-    ASSERT_EQ(lines.size(), 4u) << table;
-    EXPECT_EQ(lines[0], "place  player  name           points  max_points  best_place  worst_place  wins_alone  wins_shared");
-    // Every number ends under the end of its heading; the accented name counts as one character.
-    // The place leads, "=" beside it where players are equal on points.
-    EXPECT_EQ(lines[2].substr(0, 31), "2=          2  Bartholomew \xC3\xA9  ") << table;
-    std::size_t headingEnd = lines[0].size();
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        std::string line = lines[i];
-        std::size_t extraBytes = i == 2 ? 1 : 0;   // the two-byte e acute
-        EXPECT_EQ(line.size() - extraBytes, headingEnd) << line;
-    }
-}
-
-TEST(Outlook, NoStoredByteReachesTheTerminalAsAControlCode) {
-    auto pool = threePlayersNoWinners();
-    pool->playerTable(1, nameField) = "Ann\x1b[2J\x07\x0d";
-    pool->playerTable(2, 1) = "\x1b]0;x\x07";
-    PoolOutlook outlook = calculateOutlook(*pool);
-    struct Case { const char* form; std::string text; const char* allowed; };
-    for (auto& [form, text, allowed] : std::vector<Case>{{"table", outlookTable(*pool, outlook, true), "\n"},
-                                                         {"csv", outlookCsv(*pool, outlook, true), "\r\n"},
-                                                         {"json", outlookJson(*pool, outlook, true), "\n"}}) {
-        for (char c : text) {
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-                EXPECT_NE(std::string(allowed).find(c), std::string::npos) << form << " holds byte " << int(c);
-            }
-        }
-        EXPECT_NE(text.find("Ann\u2190[2J"), std::string::npos) << form;   // the escape byte as its glyph
-    }
-}
-
 namespace {
-
-// Every game worth twice the one before: every set of correct games has a total of its own.
-std::unique_ptr<ProgramState> everySetItsOwnTotal(int players, unsigned seed) {
-    auto pool = randomPool(players, seed);
-    for (int g = 1; g <= 11; ++g) pool->gameTable(g, pointsColumn) = std::to_string(1 << (g - 1));
-    return pool;
-}
-
-// Players who differ in the decided games they have right, and in games beyond the bracket.
-std::unique_ptr<ProgramState> manyPlayersSomeGamesDecided() {
-    auto pool = randomPool(90, 31);
-    pool->gameCount = 13;
-    pool->gameTable(12, pointsColumn) = "4";
-    pool->gameTable(13, pointsColumn) = "1.5";
-    pool->gameTable(1, winnerColumn) = "BRAVO";
-    pool->gameTable(4, winnerColumn) = "GOLF";
-    pool->gameTable(12, winnerColumn) = "ECHO";
-    std::mt19937 random(5);
-    for (int p = 1; p <= 90; ++p)
-        for (int g = 12; g <= 13; ++g) pool->playerTable(p, g) = teams[random() % 8];
-    return pool;
-}
-
-// Ties everywhere: four players with the same picks, two of them without a guess.
-std::unique_ptr<ProgramState> equalPicks() {
-    auto pool = threePlayersNoWinners();
-    for (int p = 1; p <= 4; ++p)
-        addPlayer(*pool, p, "Twin" + std::to_string(p),
-                  {"ALPHA", "CHARLIE", "ECHO", "GOLF", "BRAVO", "ALPHA", "FOXTROT", "ECHO", "BRAVO", "CHARLIE", "ALPHA"},
-                  p <= 2 ? "10" : "");
-    addPlayer(*pool, 5, "Other", {"BRAVO", "DELTA", "FOXTROT", "HOTEL"}, "3");
-    return pool;
-}
-
-NamedPools whatIfPools() {
-    NamedPools pools = smallPools();
-    pools.emplace_back("equal picks", equalPicks());
-    return pools;
-}
 
 // Fixes one game's result: of the outcomes in which that team wins that game, the ones in which
 // each player finishes first, alone or shared. Keyed by game and team, each with its outcomes.
@@ -544,107 +324,10 @@ TEST(Outlook, WhatIfOfAFirstRoundGameIsTheOutlookWithThatWinnerEntered) {
     EXPECT_EQ(checked, 8);
 }
 
-// --- The whole-number walk against the exact walk and the brute force -----------------------
-
-namespace {
-
-// Each way of working the outlook out: the exact walk, and the whole-number walk in each of its
-// builds (AVX2 falls back to the baseline on a processor without it).
-struct Way {
-    const char* name;
-    bool exact;
-    WalkKernel kernel;
-};
-const Way ways[] = {{"exact walk", true, WalkKernel::automatic},
-                    {"whole numbers, AVX2", false, WalkKernel::avx2},
-                    {"whole numbers, baseline", false, WalkKernel::baseline},
-                    {"whole numbers, plain", false, WalkKernel::plain}};
-
-PoolOutlook outlookBy(const Way& way, const ProgramState& pool, bool withWhatIf, const PoolMoney& money = {}) {
-    if (way.exact) return calculateOutlookExactly(pool, withWhatIf, money);
-    IntegerPoints points;
-    EXPECT_TRUE(integerPoints(pool, points)) << way.name << ": the pool's points should allow the whole-number walk";
-    chooseWalkKernel(way.kernel);
-    PoolOutlook outlook = calculateOutlook(pool, withWhatIf, money);
-    chooseWalkKernel(WalkKernel::automatic);
-    return outlook;
-}
-
-std::unique_ptr<ProgramState> withPoints(std::unique_ptr<ProgramState> pool, std::vector<const char*> points) {
-    for (int g = 1; g <= int(points.size()); ++g) pool->gameTable(g, pointsColumn) = points[g - 1];
-    return pool;
-}
-
-// The pools of the brute-force comparisons with point values the whole-number walk takes, and
-// the edges of its condition.
-NamedPools wholeNumberPools() {
-    const std::vector<const char*> halves = {"1", "2", "1", "1", "2.5", "3", ".5", "3", "7", ".5", "10"};
-    NamedPools pools;
-    pools.emplace_back("three players, halves", withPoints(threePlayersNoWinners(), halves));
-    pools.emplace_back("some games decided, tenths",
-                       withPoints(someGamesDecided(), {".1", ".2", ".3", "1.1", "2.5", ".7", "0.4", "3", "1.2", ".5", "2"}));
-    pools.emplace_back("a winner renamed since, quarters",
-                       withPoints(winnerRenamedSince(), {".25", "1", ".75", "1", "2.5", "3", "1.25", "3", "7", ".5", "10"}));
-    pools.emplace_back("names alike in 12 characters", namesAlikeInTwelveCharacters());
-    pools.emplace_back("13 games, halves", withPoints(moreGamesThanTheBracket(), halves));
-    pools.emplace_back("6 games, hundredths", withPoints(fewerGames(), {".01", "1.05", ".33", "1", "2.07", "0.5"}));
-    pools.emplace_back("12 random players",
-                       withPoints(randomPool(12, 7), {"1", "1", "1", "1", "2.5", "2", "2.5", "2", "3", "3", "5"}));
-    pools.emplace_back("90 players, three games decided",
-                       withPoints(manyPlayersSomeGamesDecided(), {"1", "1", "1", "1", "2.5", "2", "2.5", "2", "3", "3", "5"}));
-    pools.emplace_back("equal picks", withPoints(equalPicks(), halves));
-    // Totals spread far beyond a byte, and the greatest sum 16 bits hold.
-    pools.emplace_back("every set of games its own total", everySetItsOwnTotal(20, 3));
-    pools.emplace_back("totals at the 16-bit limit",
-                       withPoints(randomPool(30, 8), {"32768", "16384", "8192", "4096", "2048", "1024", "512", "256", "128",
-                                                      "64", "63"}));
-    pools.emplace_back("quarters at the 16-bit limit",
-                       withPoints(randomPool(30, 9), {"8191.75", "4096", "2048", "1024", "512", "256", "128", "64", "32",
-                                                      "16", "12"}));
-    // 8.1 and .1 make 8.200001 in the text form, and only that sum reaches 8.2: the walk counts
-    // in tenths and gives the stored total.
-    pools.emplace_back("tenths the text form rounds",
-                       withPoints(randomPool(20, 10), {"8.1", ".1", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
-    pools.emplace_back("128 random players",
-                       withPoints(randomPool(128, 2024), {"1", "1", "1", "1", "2.5", "2", "2.5", "2", "3", "3", "5"}));
-    auto nobodyGuessed = withPoints(randomPool(10, 12), halves);
-    for (int p = 1; p <= 10; ++p) nobodyGuessed->playerTable(p, guessField) = "";
-    pools.emplace_back("nobody guessed", std::move(nobodyGuessed));
-    pools.emplace_back("no players", withPoints(eightTeamPool(), halves));
-    return pools;
-}
-
-}  // namespace
-
 TEST(Outlook, EveryWayAgreesWithTheBruteForce) {
     for (auto& [name, pool] : wholeNumberPools()) {
         PoolOutlook expected = bruteForce(*pool);
         for (const Way& way : ways) expectSameOutlook(outlookBy(way, *pool, false), expected, name + ", " + way.name);
-    }
-}
-
-TEST(Outlook, EveryWayGivesTheSameBytes) {
-    for (auto& [name, pool] : wholeNumberPools()) {
-        SCOPED_TRACE(name);
-        // With and without the what-if figures, and with a payout once the answer is in.
-        PoolMoney money;
-        money.shares = {50, 30, 20};
-        struct Form { bool withWhatIf; const char* answer; PoolMoney money; };
-        for (auto& [withWhatIf, answer, paying] : std::vector<Form>{{false, "", {}}, {true, "", {}}, {false, "", money},
-                                                                  {true, "41", money}}) {
-            pool->poolText[resultSlot] = answer;
-            PoolOutlook exact = calculateOutlookExactly(*pool, withWhatIf, paying);
-            const std::string table = outlookTable(*pool, exact, true), csv = outlookCsv(*pool, exact, true),
-                              json = outlookJson(*pool, exact, true);
-            for (const Way& way : ways) {
-                SCOPED_TRACE(std::string(way.name) + (withWhatIf ? ", what-if" : "") + ", answer '" + answer + "', " +
-                             std::to_string(paying.shares.size()) + " paid places");
-                PoolOutlook outlook = outlookBy(way, *pool, withWhatIf, paying);
-                EXPECT_EQ(outlookTable(*pool, outlook, true), table);
-                EXPECT_EQ(outlookCsv(*pool, outlook, true), csv);
-                EXPECT_EQ(outlookJson(*pool, outlook, true), json);
-            }
-        }
     }
 }
 
@@ -706,8 +389,6 @@ TEST(Outlook, WholeNumbersOnlyWherePointsAndTheirTotalsAllowThem) {
     PoolOutlook untouched;
     EXPECT_FALSE(calculateOutlookInIntegers(*pool, false, {}, untouched));
     EXPECT_TRUE(untouched.rows.empty());
-    EXPECT_EQ(outlookCsv(*pool, calculateOutlook(*pool, true), true),
-              outlookCsv(*pool, calculateOutlookExactly(*pool, true), true));
 }
 
 TEST(Outlook, TheAutomaticKernelIsOneTheProcessorRuns) {
@@ -777,28 +458,6 @@ TEST(Outlook, WithoutWhatIfThereAreNoWhatIfFigures) {
     EXPECT_TRUE(outlook.withWhatIf);
     EXPECT_TRUE(outlook.openResults.empty());
     for (const PlayerOutlook& row : outlook.rows) EXPECT_EQ(row.needs, -1);
-}
-
-TEST(Outlook, WhatIfTeamNamesAreQuotedAndConvertedInEveryForm) {
-    auto pool = threePlayersNoWinners();
-    pool->gameEntrants(1, 1) = "ALPHA, \x82" "A\x1b[2J";   // a comma, an e acute, an escape byte
-    pool->playerTable(1, 1) = "ALPHA, \x82" "A\x1b[2J";
-    for (int g = 2; g <= 11; ++g) pool->gameTable(g, pointsColumn) = "0";
-    PoolOutlook outlook = calculateOutlook(*pool, true);
-    ASSERT_GE(outlook.rows[0].needs, 0);
-    EXPECT_EQ(outlook.openResults[std::size_t(outlook.rows[0].needs)].team, pool->gameEntrants(1, 1));
-
-    const std::string shown = "ALPHA, \xC3\xA9" "A\u2190[2J";
-    std::string csv = outlookCsv(*pool, outlook, false);
-    EXPECT_NE(csv.find(",\"wins_if_1_" + shown + "\","), std::string::npos) << csv;
-    EXPECT_NE(csv.find("\r\n1,Ann,0,"), std::string::npos) << csv;
-    EXPECT_NE(csv.find(",1,\"" + shown + "\","), std::string::npos) << csv;
-    std::string json = outlookJson(*pool, outlook, false);
-    EXPECT_NE(json.find("{\"game\": 1, \"team\": \"" + shown + "\", \"outcomes\": 1024}"), std::string::npos) << json;
-    std::string table = outlookTable(*pool, outlook, false);
-    EXPECT_NE(table.find("  " + shown + " in game 1\n"), std::string::npos) << table;
-    for (const std::string* text : {&csv, &json, &table})
-        EXPECT_EQ(text->find('\x1b'), std::string::npos);
 }
 
 // --- In the money -----------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "outcomes/league_pool.h"
 #include "outcomes/office_pool.h"
 #include "outcomes/outlook.h"
+#include "outcomes/places.h"
 #include "page/standings_page.h"
 #include "platform/screen.h"
 #include "console/console.h"
@@ -178,15 +179,6 @@ TEST(StandingsPageOrder, IsTheProgramsRankingWithEqualValuesSharingAPlaceAndLeav
 }
 
 TEST(StandingsPageText, EveryOutsideTextIsConvertedAndEscaped) {
-    struct Case { const char* cp437; const char* html; };
-    for (auto [cp437, html] : std::vector<Case>{{"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
-                                                {"Tom & \"Jerry\"", "Tom &amp; &quot;Jerry&quot;"},
-                                                {"it's", "it&#39;s"},
-                                                {"M\x81ller", "M\u00fcller"},
-                                                {"\x01\x7f", "\u263a\u2302"},
-                                                {"&amp;", "&amp;amp;"}})
-        EXPECT_EQ(htmlText(cp437), html) << cp437;
-
     // Markup in every text the page shows, the pool's name included: none of it becomes an element.
     auto pool = eightTeamPool();
     const std::string markup = "<i onclick='x'>&\"";

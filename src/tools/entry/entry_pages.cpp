@@ -6,71 +6,28 @@
 #include "model/number_text.h"
 #include "model/pool_rules.h"
 #include "outcomes/outlook.h"
+#include "page/bracket_drawing.h"
+#include "page/html_kit.h"
 #include "page/standings_page.h"
 #include "platform/cp437.h"
 
+// entry_pages.css, built in.
+std::string_view entryPagesStyleSheet();
+
 namespace {
 
-const char* const entryStyle = R"css(
-.entry{max-width:58rem;margin:0 auto}
-.entry form,.entry p,.notice,.receipt,table.mine{max-width:40rem}
-.entry header{margin-bottom:1rem}
-.entry h1{font-size:1.5rem}
-.who{font-size:1.15rem;margin:.3rem 0}
-.deadline{color:#4a4f57;margin:.2rem 0}
-.steps{color:#4a4f57;font-size:.95rem;margin:.8rem 0 .2rem}
-fieldset.game{border:1px solid #c4cad3;border-radius:6px;margin:0 0 1rem;padding:.4rem .8rem .7rem;min-width:0}
-fieldset.game legend{font-weight:bold;font-size:1.05rem;padding:0 .3rem;overflow-wrap:anywhere}
-legend .pts{font-weight:normal;color:#4a4f57;margin-left:.4rem}
-label.choice{display:flex;align-items:center;gap:.8rem;min-height:3.2rem;padding:.4rem .8rem;margin:.45rem 0;border:1px solid #8c96a3;border-radius:6px;font-size:1.15rem;cursor:pointer;overflow-wrap:anywhere}
-label.choice input{width:1.7rem;height:1.7rem;margin:0;flex:none;accent-color:#145c28}
-label.choice:has(input:checked){background:#e2f3e5;border-color:#145c28;font-weight:bold}
-.noteams{color:#6e737b;font-style:italic}
-label.guess{display:block;font-weight:bold;margin:.2rem 0 .5rem;overflow-wrap:anywhere}
-input.guess{font:inherit;font-size:1.2rem;min-height:3.2rem;width:11rem;padding:.3rem .7rem;border:1px solid #8c96a3;border-radius:6px}
-.buttons{display:flex;gap:1rem;flex-wrap:wrap;margin:1.2rem 0}
-.buttons form{margin:0}
-button{font:inherit;font-size:1.15rem;min-height:3.2rem;min-width:8rem;padding:.5rem 1.4rem;border-radius:6px;border:2px solid #2d3a4a;background:#2d3a4a;color:#fff;cursor:pointer}
-button.second{background:#fff;color:#2d3a4a}
-.notice{padding:.7rem .9rem;border-left:5px solid #8f1a10;background:#fbe3e1;overflow-wrap:anywhere}
-.receipt{padding:.8rem 1rem;border-left:5px solid #145c28;background:#e2f3e5;font-size:1.15rem}
-table.mine{margin:.5rem 0 1rem;width:100%}
-table.mine th,table.mine td{white-space:normal;overflow-wrap:anywhere}
-table.mine td{font-weight:bold;white-space:nowrap;overflow-wrap:normal}
-a{color:#1a4f8f}
-.scrollhint{display:none;color:#4a4f57;font-size:.9rem;margin:.2rem 0 .8rem}
-@media (max-width:46rem){.scrollhint{display:block}}
-)css";
-
-// The standings page's own style, which its bracket drawing needs, as that page has it.
-const std::string& standingsStyle() {
-    static const std::string style = [] {
-        StoredPool empty;
-        std::string page = outlookHtml(empty, PoolOutlook{}, "");
-        std::size_t start = page.find("<style>"), end = page.find("</style>");
-        return start == std::string::npos || end == std::string::npos ? std::string()
-                                                                      : page.substr(start + 7, end - start - 7);
-    }();
+// The pages' stylesheet, then the entry pages' own.
+const std::string& entryPagesStyle() {
+    static const std::string style = pageStyle() + "\n" + std::string(entryPagesStyleSheet());
     return style;
 }
 
-std::string pageStyle() { return standingsStyle() + entryStyle; }
-
 Page document(const std::string& title, const std::string& body) {
     Page page;
-    page.styles.push_back(pageStyle());
-    page.html =
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-        "<meta name=\"referrer\" content=\"no-referrer\">\n<title>" +
-        title + "</title>\n<style>" + page.styles[0] + "</style>\n</head>\n<body>\n<main class=\"entry\">\n" + body +
-        "</main>\n</body>\n</html>\n";
+    page.styles.push_back(entryPagesStyle());
+    page.html = htmlDocument("<meta name=\"referrer\" content=\"no-referrer\">\n", title, page.styles[0],
+                             "<main class=\"entry\">\n" + body + "</main>\n");
     return page;
-}
-
-std::string pointsText(const StoredPool& pool, int game) {
-    float points = numericValue(pool.gameTable(game, pointsColumn));
-    return plainDecimal(points) + (points == 1 ? " pt" : " pts");
 }
 
 std::string headHtml(const PageHead& head) {
@@ -158,19 +115,11 @@ bool isGuess(const std::string& guess) {
 
 namespace {
 
-// The player's bracket drawn as the standings page draws the real one: the picks as its winners.
+// The player's bracket drawn as the standings page draws the real one, the picks as its results.
 std::string bracketFigure(const StoredPool& pool, const std::vector<GameChoice>& choices) {
-    StoredPool drawn = pool;
-    for (int p = 1; p <= maxPlayers; ++p)
-        for (int f = 1; f <= playerFields; ++f) drawn.playerTable(p, f).clear();
-    for (int g = 1; g <= gamesInTables(drawn); ++g) drawn.gameTable(g, winnerColumn).clear();
-    for (const GameChoice& choice : choices) drawn.gameTable(choice.game, winnerColumn) = choice.pick;
-    std::string page = outlookHtml(drawn, PoolOutlook{}, "");
-    std::size_t start = page.find("<div class=\"bracket\">");
-    std::size_t end = page.find("</svg>", start);
-    if (start == std::string::npos || end == std::string::npos) return "";
-    return page.substr(start, end + 6 - start) +
-           "\n</div>\n<p class=\"scrollhint\">The bracket scrolls sideways.</p>\n";
+    GameResults picks;
+    for (const GameChoice& choice : choices) picks[choice.game] = choice.pick;
+    return bracketDrawing(pool, picks) + "<p class=\"scrollhint\">The bracket scrolls sideways.</p>\n";
 }
 
 std::string picksTable(const StoredPool& pool, const std::vector<GameChoice>& choices, const std::string& guess) {
@@ -178,8 +127,8 @@ std::string picksTable(const StoredPool& pool, const std::vector<GameChoice>& ch
         "<div class=\"scroll\">\n<table class=\"mine\">\n<thead><tr><th scope=\"col\">Game</th>"
         "<th scope=\"col\">Your pick</th></tr></thead>\n<tbody>\n";
     for (const GameChoice& choice : choices)
-        out += "<tr><th scope=\"row\">" + htmlText(gameName(pool, choice.game)) + " <span class=\"off\">" +
-               pointsText(pool, choice.game) + "</span></th><td>" +
+        out += "<tr><th scope=\"row\">" + gameNameText(pool, choice.game) + " <span class=\"off\">" +
+               gamePointsText(pool, choice.game) + "</span></th><td>" +
                (choice.pick.empty() ? std::string("no pick") : htmlText(choice.pick)) + "</td></tr>\n";
     const std::string& question = pool.poolText[questionSlot];
     out += "<tr><th scope=\"row\">" + (question.empty() ? std::string("Tie-breaker") : htmlText(question)) +
@@ -214,8 +163,8 @@ Page stepPage(const StoredPool& pool, const PageHead& head, const EntryPicks& en
     for (const GameChoice& choice : choices) {
         if (roundOf(choice.game) != step) continue;
         const std::string field = "pick_" + std::to_string(choice.game);
-        body += "<fieldset class=\"game\">\n<legend>" + htmlText(gameName(pool, choice.game)) + "<span class=\"pts\">" +
-                pointsText(pool, choice.game) + "</span></legend>\n";
+        body += "<fieldset class=\"game\">\n<legend>" + gameNameText(pool, choice.game) + "<span class=\"pts\">" +
+                gamePointsText(pool, choice.game) + "</span></legend>\n";
         int offered = 0;
         for (const std::string* team : {&choice.a, &choice.b}) {
             if (team->empty() || (team == &choice.b && choice.b == choice.a)) continue;
@@ -335,11 +284,6 @@ Page standingsPage(const StoredPool& pool, const std::string& poolFile, const st
         return messagePage("Not open just now", "The standings cannot be shown just now. Please try again later.");
     Page page;
     page.html = outlookHtml(pool, calculateOutlook(pool, true, money), poolName, facts);
-    for (std::size_t at = 0; (at = page.html.find("<style>", at)) != std::string::npos;) {
-        std::size_t end = page.html.find("</style>", at);
-        if (end == std::string::npos) break;
-        page.styles.push_back(page.html.substr(at + 7, end - at - 7));
-        at = end;
-    }
+    page.styles.push_back(pageStyle());
     return page;
 }

@@ -1,7 +1,7 @@
 // The pages a player sees: the steps of the bracket as the C screen asks them, the review, the
-// receipt and the closed entry, each a whole HTML document with its style inline and no script.
-// Texts from the pool are escaped as on the standings page, whose bracket drawing the review
-// shows. Nothing here reads a file or the clock.
+// receipt and the closed entry, each a whole HTML document with its style inline and no script,
+// written with the pages' kit; the review draws the player's picks as the standings page draws
+// the results. Nothing here reads a file or the clock.
 #pragma once
 
 #include <string>

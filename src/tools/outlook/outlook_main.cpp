@@ -11,6 +11,8 @@
 #include "outcomes/outlook.h"
 #include "page/standings_page.h"
 #include "platform/tool_text.h"
+#include "tools/outlook/outlook_forms.h"
+#include "poolfile/pool_file.h"
 #include "poolfile/pool_lookup.h"
 #include "quintaro_version.h"
 

@@ -11,6 +11,7 @@
 #include "tools/entry/entry_site_kit.h"
 #include "tools/entry/entry_token.h"
 #include "tools/entry/form_body.h"
+#include "outcomes/outlook.h"
 #include "page/standings_page.h"
 #include "poolfile/pool_file.h"
 
