@@ -99,6 +99,16 @@ bool recordMakesSense(const JournalRecord& record) {
     return !record.name.empty() && record.change > 0;
 }
 
+// The texts of a record's fields, in the order both forms of the journal have them: the event
+// second, the name where given, the guess three fields after it, the picks, the reason last.
+void takeTexts(JournalRecord& record, const std::vector<std::string>& f, std::size_t nameAt) {
+    record.event = f[1];
+    record.name = f[nameAt];
+    record.guess = f[nameAt + 3];
+    for (std::size_t g = 0; g < bracketGames; ++g) record.picks[g] = f[nameAt + 4 + g];
+    record.reason = f.back();
+}
+
 bool readRecordLine(std::string_view line, JournalRecord& record) {
     std::size_t hashStart = line.rfind('\t');
     if (hashStart == std::string_view::npos || line.size() - hashStart - 1 != hashDigits) return false;
@@ -113,12 +123,7 @@ bool readRecordLine(std::string_view line, JournalRecord& record) {
     if (!f[2].empty() && !wholeNumber(f[2], record.invitation)) return false;
     if (!f[4].empty() && !wholeNumber(f[4], record.change)) return false;
     if (!f[5].empty() && !wholeNumber(f[5], record.slot)) return false;
-    record.event = f[1];
-    record.name = f[3];
-    record.guess = f[6];
-    for (int g = 0; g < bracketGames; ++g)
-        record.picks[static_cast<std::size_t>(g)] = f[static_cast<std::size_t>(7 + g)];
-    record.reason = f[fieldsPerRecord - 1];
+    takeTexts(record, f, 3);
     return recordMakesSense(record);
 }
 
@@ -137,12 +142,7 @@ bool readOlderLine(std::string_view line, JournalRecord& record) {
     if (!parseUtcStamp(f[0], record.at) || (f[1] != "saved" && f[1] != "applied" && f[1] != "refused") ||
         !wholeNumber(f[3], record.change) || (!f[4].empty() && !wholeNumber(f[4], record.slot)))
         return false;
-    record.event = f[1];
-    record.name = f[2];
-    record.guess = f[5];
-    for (int g = 0; g < bracketGames; ++g)
-        record.picks[static_cast<std::size_t>(g)] = f[static_cast<std::size_t>(6 + g)];
-    record.reason = f[olderFieldsPerRecord - 1];
+    takeTexts(record, f, 2);
     return recordMakesSense(record);
 }
 
@@ -237,6 +237,16 @@ int openJournal(const std::string& file, int flags, int& handle) {
 std::string journalFile(const std::string& poolFile) {
     std::string settings = poolSettingsFile(poolFile);
     return settings.substr(0, settings.size() - 5) + ".entries";   // beside it, as the settings are
+}
+
+JournalRecord recordOf(int invitation, const std::string& name, const char* event, int change, std::int64_t at) {
+    JournalRecord record;
+    record.at = at;
+    record.event = event;
+    record.invitation = invitation;
+    record.name = name;
+    record.change = change;
+    return record;
 }
 
 std::string idKey(int invitation) {
@@ -375,27 +385,15 @@ std::vector<JournalRecord> foldedRecords(const JournalState& state) {
             records.push_back(player.appliedSave);
         if (last.change > 0) records.push_back(last);
         // The name and the invitation of whichever record the player has.
-        JournalRecord of = last.change > 0 ? last : player.appliedSave;
+        const JournalRecord& of = last.change > 0 ? last : player.appliedSave;
         if (of.name.empty()) continue;
         if (player.appliedChange > 0) {
-            JournalRecord applied;
-            applied.at = player.appliedAt;
-            applied.event = "applied";
-            applied.invitation = of.invitation;
-            applied.name = of.name;
-            applied.change = player.appliedChange;
-            applied.slot = player.appliedSlot;
-            records.push_back(applied);
+            records.push_back(recordOf(of.invitation, of.name, "applied", player.appliedChange, player.appliedAt));
+            records.back().slot = player.appliedSlot;
         }
         if (player.refusedChange > player.appliedChange) {
-            JournalRecord refused;
-            refused.at = player.refusedAt;
-            refused.event = "refused";
-            refused.invitation = of.invitation;
-            refused.name = of.name;
-            refused.change = player.refusedChange;
-            refused.reason = player.refusal;
-            records.push_back(refused);
+            records.push_back(recordOf(of.invitation, of.name, "refused", player.refusedChange, player.refusedAt));
+            records.back().reason = player.refusal;
         }
     }
     if (state.closed) {

@@ -63,6 +63,8 @@ struct JournalFaults {
 
 // NAME.entries beside the file the pool's name leads to, as the settings file is.
 std::string journalFile(const std::string& poolFile);
+// A record of what became of a player's change: "applied", "refused".
+JournalRecord recordOf(int invitation, const std::string& name, const char* event, int change, std::int64_t at);
 // The key of the player of an invitation id: "#7".
 std::string idKey(int invitation);
 // The key of the player a record is of; idsByName gives the ids of invited names, for records

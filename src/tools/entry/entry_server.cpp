@@ -152,16 +152,6 @@ EntryForPool entryForPool(const Invitation& invitation, const PlayerJournal& pla
     return entry;
 }
 
-JournalRecord recordOf(const Invitation& invitation, const char* event, int change, std::int64_t now) {
-    JournalRecord record;
-    record.at = now;
-    record.event = event;
-    record.invitation = invitation.id;
-    record.name = invitation.name;
-    record.change = change;
-    return record;
-}
-
 // Appends the records of the journal's writer and takes them into the site's figures.
 void journalRecords(EntrySite& site, const std::vector<JournalRecord>& records) {
     if (records.empty()) return;
@@ -264,7 +254,7 @@ int applyWaitingEntries(EntrySite& site, std::int64_t now) {
         const int change = player.lastSave.change;
         const std::string shown = printable(invitation.name) + " (change " + std::to_string(change);
         if (applied.entries[i].taken) {
-            JournalRecord record = recordOf(invitation, "applied", change, now);
+            JournalRecord record = recordOf(invitation.id, invitation.name, "applied", change, now);
             record.slot = applied.entries[i].slot;
             ++taken;
             site.log.push_back("applied: " + shown + ", slot " + std::to_string(record.slot) +
@@ -273,7 +263,7 @@ int applyWaitingEntries(EntrySite& site, std::int64_t now) {
         } else {
             refused = applied.entries[i].refusal;
             if (player.refusedChange == change && player.refusal == refused) continue;   // said already
-            JournalRecord record = recordOf(invitation, "refused", change, now);
+            JournalRecord record = recordOf(invitation.id, invitation.name, "refused", change, now);
             record.reason = refused;
             site.log.push_back("refused: " + shown + "): " + printable(refused));
             records.push_back(record);

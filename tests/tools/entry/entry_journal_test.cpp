@@ -28,11 +28,7 @@ JournalRecord saved(const std::string& name, int change, long long at, const std
 }
 
 JournalRecord what(const char* event, const std::string& name, int change, int slot, const std::string& reason = "") {
-    JournalRecord record;
-    record.at = 1805454100;
-    record.event = event;
-    record.name = name;
-    record.change = change;
+    JournalRecord record = recordOf(0, name, event, change, 1805454100);
     record.slot = slot;
     record.reason = reason;
     return record;

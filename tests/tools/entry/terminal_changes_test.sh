@@ -5,31 +5,19 @@
 # pool does not hold), and a new save goes in.
 set -euo pipefail
 source "$(dirname "$0")/../../e2e/lib.sh"
+source "$(dirname "$0")/entry_lib.sh"
 program=$1
 entry=$2
 
 e2e_kept_workdir
 work=$E2E_KEPT_WORKDIR
 
-e2e_pool_begin 8 11
-e2e_pool_text 17 "2"
-for g in $(seq 1 11); do
-    e2e_pool_game "$g" 1 "GAME$g"
-    e2e_pool_game "$g" 4 "1"
-done
-e2e_pool_teams LIONS TIGERS BEARS WOLVES HAWKS EAGLES SHARKS BULLS
-e2e_pool_write "$work/CUP"
-
-printf 'name,email\nAnn,ann@example.org\nBob,bob@example.org\nCarol,carol@example.org\n' >"$work/names.csv"
-(cd "$work" && "$entry" invite CUP names.csv --deadline 2099-03-19T12:00+01:00 --base-url http://pool.test/ >links.csv) ||
-    e2e_fail "invite was refused"
-link() { grep "^$1," "$work/links.csv" | tr -d '\r' | sed 's|.*http://pool.test||'; }
-
-(cd "$work" && exec "$entry" serve CUP --listen 127.0.0.1:0 >served 2>server.log) &
-server=$!
-e2e_watch "$server"
-e2e_wait_until 10 "the server did not say where it listens" grep -q '^listening on' "$work/served"
-port=$(sed -n 's|^listening on http://127.0.0.1:\([0-9]*\)/$|\1|p' "$work/served")
+entry_pool "$work"
+entry_invite "$work" "$entry" 'name,email\nAnn,ann@example.org\nBob,bob@example.org\nCarol,carol@example.org\n'
+link() { entry_link "$work" "$1"; }
+entry_serve "$work" "$entry"
+server=$ENTRY_SERVER
+port=$ENTRY_PORT
 
 # save NAME GUESS [TEAM-FOR-LIONS]: the status of the answer; page NAME: the link's page.
 save() {
@@ -52,6 +40,29 @@ c.request("GET", sys.argv[2])
 print(c.getresponse().read().decode())
 PY
 }
+# Walks M's or N's game editor to its end: each game's name and points kept, the eight teams of
+# the first round typed as given ("" keeps one), the tie-breaker kept, no more changes.
+walk_the_editor() {
+    local teams=("$@") g t
+    for g in $(seq 1 11); do
+        e2e_wait_text 3 7 "GAME # $g NAME IS"
+        e2e_keys Enter
+        e2e_wait_text 5 3 "POINT VALUE FOR"
+        e2e_keys Enter
+        if ((g <= 4)); then
+            for t in 1 2; do
+                e2e_wait_text $((7 + t)) 10 "TEAM # $t ["
+                e2e_line "${teams[2 * (g - 1) + t - 1]}"
+            done
+        fi
+    done
+    e2e_wait_text 12 6 "=> ?"
+    e2e_keys Enter
+    e2e_wait_text 22 10 "Any changes to CUP [y/n]?"
+    e2e_line n
+    e2e_wait_text 14 13 "X => Exit this program"
+}
+
 # A link saves at most once a second: the next save waits for the next second.
 milliseconds_past() { [ $(( $(date +%s%N) / 1000000 )) -ge "$1" ]; }
 next_second() {
@@ -75,31 +86,7 @@ e2e_wait_text 3 7 "GAME # 1 NAME IS [GAME1] => ?"
 next_second
 for name in Ann Bob; do [ "$(save $name 20)" = 303 ] || e2e_fail "$name's save during M was not taken"; done
 e2e_wait_until 10 "the saves did not wait for the terminal" grep -q "wait for the pool file: the pool is being changed at another terminal" "$work/server.log"
-e2e_keys Enter
-e2e_wait_text 5 3 "POINT VALUE FOR GAME1"
-e2e_keys Enter
-e2e_wait_text 8 10 "TEAM # 1 [LIONS] => ?"
-e2e_line PUMAS
-for g in $(seq 1 11); do
-    if ((g > 1)); then
-        e2e_wait_text 3 7 "GAME # $g NAME IS"
-        e2e_keys Enter
-        e2e_wait_text 5 3 "POINT VALUE FOR"
-        e2e_keys Enter
-    fi
-    if ((g <= 4)); then
-        for t in 1 2; do
-            ((g == 1 && t == 1)) && continue
-            e2e_wait_text $((7 + t)) 10 "TEAM # $t ["
-            e2e_keys Enter
-        done
-    fi
-done
-e2e_wait_text 12 6 "=> ?"
-e2e_keys Enter
-e2e_wait_text 22 10 "Any changes to CUP [y/n]?"
-e2e_line n
-e2e_wait_text 14 13 "X => Exit this program"
+walk_the_editor PUMAS "" "" "" "" "" "" ""
 
 # The waiting saves are refused by the pool as it now is: the pages and status say so.
 for name in Ann Bob; do e2e_wait_until 15 "$name's save was not tried again" refused $name; done
@@ -134,24 +121,7 @@ e2e_line y
 e2e_wait_text 3 7 "GAME # 1 NAME IS"
 next_second
 [ "$(save Carol 40 PUMAS)" = 303 ] || e2e_fail "Carol's save during N was not taken"
-teams=(pumas tigers bears wolves hawks eagles sharks bulls)
-for g in $(seq 1 11); do
-    e2e_wait_text 3 7 "GAME # $g NAME IS"
-    e2e_keys Enter
-    e2e_wait_text 5 3 "POINT VALUE FOR"
-    e2e_keys Enter
-    if ((g <= 4)); then
-        for t in 1 2; do
-            e2e_wait_text $((7 + t)) 10 "TEAM # $t ["
-            e2e_line "${teams[2 * (g - 1) + t - 1]}"
-        done
-    fi
-done
-e2e_wait_text 12 6 "=> ?"
-e2e_keys Enter
-e2e_wait_text 22 10 "Any changes to CUP [y/n]?"
-e2e_line n
-e2e_wait_text 14 13 "X => Exit this program"
+walk_the_editor pumas tigers bears wolves hawks eagles sharks bulls
 
 # Carol saved after N began: her save goes into the new pool. Ann and Bob are in no pool now.
 e2e_wait_until 15 "Carol's save never reached the new pool" applied Carol 2
