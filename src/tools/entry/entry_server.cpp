@@ -461,8 +461,10 @@ HttpResponse save(EntrySite& site, const Invitation& invitation, const HttpReque
     record.guess = entry.guess;
     for (const GameChoice& choice : choices)
         record.picks[static_cast<std::size_t>(choice.game - 1)] = cp437ToUtf8(choice.pick);
-    // The same picks again (a second press of Save, a reload of the form) are what is there.
-    if (before && sameEntry(*before, record)) return redirectTo(303, "saved");
+    // The same picks again (a second press of Save, a reload of the form) are what is there,
+    // unless the pool refused them or has lost them: then they are a new save, tried again.
+    if (before && sameEntry(*before, record) && playerState(site, invitation).state != EntryState::refused)
+        return redirectTo(303, "saved");
     SavePace& pace = site.pace[keyOf(invitation)];
     if (pace.lastSaveAt == now) {
         pace.lastRefusedAt = now;

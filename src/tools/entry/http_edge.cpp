@@ -71,6 +71,7 @@ struct DoorConnection {
     long long arrivedAt = 0;
     bool anyBytes = false;
     bool halfClosed = false;
+    bool continueSent = false;
     bool closing = false;
     long long closeBy = 0;
 };
@@ -350,6 +351,11 @@ void lookAt(Edge& edge, std::list<DoorConnection>::iterator connection, long lon
         handOver(edge, connection, verdict.requests, now);
     } else if (verdict.kind == DoorVerdict::incomplete && nothingMore) {
         answerAtTheDoor(edge, *connection, full ? 431 : 400, now);
+    } else if (verdict.continueWanted && !connection->continueSent) {
+        // The body comes once it is asked for, as the request says.
+        static const char goOn[] = "HTTP/1.1 100 Continue\r\n\r\n";
+        (void)!::send(connection->socket, goOn, sizeof goOn - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        connection->continueSent = true;
     }
 }
 

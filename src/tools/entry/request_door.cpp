@@ -34,9 +34,10 @@ struct OneRequest {
     DoorVerdict::Kind kind = DoorVerdict::incomplete;
     int status = 0;
     std::size_t length = 0;
+    bool continueWanted = false;
 };
 
-OneRequest refusedWith(int status) { return {DoorVerdict::refused, status, 0}; }
+OneRequest refusedWith(int status) { return {DoorVerdict::refused, status, 0, false}; }
 
 // The next line of text from at, without its CR LF; false when it has not come whole yet. A line
 // ended by LF alone, or with a CR inside it, is no line of HTTP.
@@ -81,7 +82,7 @@ OneRequest chunkedBody(std::string_view text, std::size_t at, std::size_t bodyLi
             read = nextLine(text, at, line);
             if (read == LineRead::incomplete) return {};
             if (read == LineRead::wrong || !line.empty()) return refusedWith(400);
-            return {DoorVerdict::whole, 0, at};
+            return {DoorVerdict::whole, 0, at, false};
         }
         if (text.size() - at < size + 2) return {};
         if (text.substr(at + size, 2) != "\r\n") return refusedWith(400);
@@ -115,7 +116,7 @@ OneRequest oneRequest(std::string_view text, std::size_t bodyLimit) {
 
     int lengths = 0, encodings = 0, hosts = 0;
     std::size_t bodyLength = 0;
-    bool chunked = false;
+    bool chunked = false, expectsContinue = false;
     for (;;) {
         read = nextLine(text, at, line);
         if (read == LineRead::incomplete) return headerBlockLong() ? refusedWith(431) : OneRequest{};
@@ -139,14 +140,18 @@ OneRequest oneRequest(std::string_view text, std::size_t bodyLimit) {
             chunked = true;
         } else if (name == "host") {
             ++hosts;
+        } else if (name == "expect") {
+            expectsContinue = lowered(value) == "100-continue";
         }
     }
     if (hosts > 1 || (http11 && hosts == 0) || (lengths > 0 && encodings > 0) || (chunked && !http11))
         return refusedWith(400);
-    if (chunked) return chunkedBody(text, at, bodyLimit);
-    if (bodyLength > bodyLimit) return refusedWith(413);
-    if (text.size() - at < bodyLength) return {};
-    return {DoorVerdict::whole, 0, at + bodyLength};
+    OneRequest body = chunked ? chunkedBody(text, at, bodyLimit)
+                      : bodyLength > bodyLimit ? refusedWith(413)
+                      : text.size() - at < bodyLength ? OneRequest{}
+                                                      : OneRequest{DoorVerdict::whole, 0, at + bodyLength, false};
+    body.continueWanted = body.kind == DoorVerdict::incomplete && expectsContinue && http11;
+    return body;
 }
 
 const char* reasonPhrase(int status) {
@@ -184,6 +189,7 @@ DoorVerdict checkRequests(std::string_view bytes, std::size_t bodyLimit) {
         if (one.kind == DoorVerdict::incomplete) {
             verdict.kind = verdict.requests > 0 ? DoorVerdict::whole : DoorVerdict::incomplete;
             verdict.more = true;
+            verdict.continueWanted = one.continueWanted && verdict.requests == 0;
             return verdict;
         }
         at += one.length;

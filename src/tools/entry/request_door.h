@@ -24,6 +24,8 @@ struct DoorVerdict {
     int requests = 0;          // the requests the bytes hold whole, one after another
     std::size_t length = 0;    // the bytes they take
     bool more = false;         // bytes of a further request follow them, not yet whole
+    bool continueWanted = false;   // the request not yet whole has its headers and asks for
+                                   // 100 Continue (Expect) before it sends its body
 };
 
 // The requests at the start of bytes, each a request line, header lines and the body its

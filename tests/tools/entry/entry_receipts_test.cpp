@@ -222,7 +222,7 @@ TEST_F(Receipts, TheDeadlineSurvivesTheClock) {
 
 // The pool refuses a saved entry (a team renamed, a new pool): the player's page says so with
 // the reason and offers the picks again as the pool now allows them; status says refused; a new
-// save goes in.
+// save goes in, even of the same picks.
 TEST_F(Receipts, APlayerIsToldWhenThePoolRefusesTheEntry) {
     ASSERT_EQ(save(annToken, picksForm(goodPicks)).status, 303);
     writePool(poolFrom("teams PUMAS TIGERS BEARS WOLVES HAWKS EAGLES SHARKS BULLS\n"));   // M renamed LIONS
@@ -253,7 +253,8 @@ TEST_F(Receipts, APlayerIsToldWhenThePoolRefusesTheEntry) {
     EXPECT_EQ(gone.state, EntryState::refused);
     EXPECT_NE(gone.reason.find("a new pool"), std::string::npos) << gone.reason;
     EXPECT_TRUE(shows(get("/e/" + annToken + "/", dayBefore + 5), "are not in the pool: the pool has no player"));
-    ASSERT_EQ(save(annToken, picksForm(picks, "41"), dayBefore + 6).status, 303);
+    // The same picks as the pool had: a new save all the same, since the pool lost them.
+    ASSERT_EQ(save(annToken, picksForm(picks), dayBefore + 6).status, 303);
     EXPECT_EQ(applyWaitingEntries(site, dayBefore + 7), 1);
     EXPECT_EQ(playerState(site, ann).state, EntryState::entered);
     EXPECT_EQ(poolNow().playerTable(1, nameField), "Ann Smith");

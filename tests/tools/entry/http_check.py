@@ -59,7 +59,7 @@ def save_when_allowed(port, path, body, headers):
         time.sleep(0.1)
 
 
-def strict_door(port, ann):
+def strict_door(port, ann, carol):
     """What a lax reader takes is refused, with the safety headers; pipelined requests are answered."""
     form = picks_form(guess="47").encode()
     post = ("POST %ssave HTTP/1.1\r\nHost: x\r\nOrigin: %s\r\nContent-Type: application/x-www-form-urlencoded\r\n"
@@ -82,6 +82,18 @@ def strict_door(port, ann):
         got = answers(raw_exchange(port, data))
         assert [code for code, _ in got] == [status], (what, got)
         check_raw_headers(got[0][1], what)
+    # A body sent once 100 Continue asks for it (as curl sends a large one).
+    with socket.create_connection(("127.0.0.1", port), timeout=5) as s:
+        s.sendall(post.replace(ann.encode(), carol.encode()) + b"Expect: 100-continue\r\nContent-Length: %d\r\n\r\n"
+                  % len(form))
+        s.settimeout(0.5)
+        assert s.recv(100) == b"HTTP/1.1 100 Continue\r\n\r\n"
+        s.settimeout(5)
+        s.sendall(form)
+        answer = b""
+        while b"\r\n\r\n" not in answer.replace(b"HTTP/1.1 100 Continue\r\n\r\n", b""):
+            answer += s.recv(4096)
+        assert b"HTTP/1.1 303 " in answer, answer[:200]
     # HTTP/1.0 needs no Host; three requests in one go get three answers, the last one closing.
     got = answers(raw_exchange(port, b"GET " + ann.encode() + b" HTTP/1.0\r\n\r\n"))
     assert [code for code, _ in got] == [200], got
@@ -260,14 +272,14 @@ def main():
             s.close()
         print("RSS before the storm %d KiB, during it %d KiB" % (rss_before, rss_during))
 
-        strict_door(port, ann)
+        strict_door(port, ann, folder.links["Carol Diaz"])
         slow_clients_are_answered_in_time(port, folder)
         one_server_a_pool(folder, port)
 
         # A terminal holds the lock: the save waits, status says why, apply takes it once free.
         with open(folder.file(".CUP.lock"), "a") as lock:
             fcntl.flock(lock, fcntl.LOCK_EX)
-            response, _ = request(port, "POST", folder.links["Carol Diaz"] + "save", picks_form(guess="61"), form_headers())
+            response, _ = save_when_allowed(port, folder.links["Carol Diaz"] + "save", picks_form(guess="61"), form_headers())
             assert response.status == 303
             wait_for(lambda: "entry waits for the pool file: the pool is being changed at another terminal"
                      in folder.server_log(), what="the wait")

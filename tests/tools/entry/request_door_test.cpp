@@ -90,6 +90,10 @@ TEST(RequestDoor, WholeRequestsBeforeOneStillComing) {
     EXPECT_EQ(verdict.length, 2 * get.size());
     EXPECT_TRUE(verdict.more);
     EXPECT_FALSE(checkRequests(get + get, 4096).more);
+    // A body that waits for 100 Continue: asked for once its headers are whole.
+    EXPECT_TRUE(checkRequests(post("Expect: 100-continue\r\nContent-Length: 5\r\n", ""), 4096).continueWanted);
+    EXPECT_FALSE(checkRequests(post("Expect: 100-continue\r\nContent-Length: 5\r\n", "a=b&c"), 4096).continueWanted);
+    EXPECT_FALSE(checkRequests(post("Content-Length: 5\r\n", ""), 4096).continueWanted);
 }
 
 // The door's own answers carry what every page of the server carries.
