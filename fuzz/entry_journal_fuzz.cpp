@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     record.event = "saved";
     record.name = "A" + std::string(bytes);
     record.change = 3;
-    record.guess = std::string(bytes.substr(0, 7));
+    record.guess = std::string(bytes);
     record.picks[4] = std::string(bytes);
     // The record after any bytes that end in a line end, or any that do not: either way it is read.
     const std::string around = std::string(bytes) + "\n" + journalLine(record) + std::string(bytes);

@@ -488,7 +488,9 @@ TEST_F(PlayersTool, AFileOfNothingOrOfEndlessRowsTakesLittleMemory) {
         int status = 0;
         rusage used{};
         ASSERT_EQ(::wait4(child, &status, 0, &used), child);
+#ifndef QUINTARO_SANITIZED
         EXPECT_LT(static_cast<std::size_t>(used.ru_maxrss) * 1024, 3 * size) << c.what;
+#endif
         if (*c.said) {
             EXPECT_NE(file("err.txt").find(c.said), std::string::npos) << c.what << ": " << file("err.txt");
         }
