@@ -85,7 +85,7 @@ e2e_line CUP
 e2e_wait_text 3 7 "GAME # 1 NAME IS [GAME1] => ?"
 next_second
 for name in Ann Bob; do [ "$(save $name 20)" = 303 ] || e2e_fail "$name's save during M was not taken"; done
-e2e_wait_until 10 "the saves did not wait for the terminal" grep -q "wait for the pool file: the pool is being changed at another terminal" "$work/server.log"
+e2e_wait_until 10 "the saves did not wait for the terminal" grep -q "for the pool file: the pool is being changed at another terminal" "$work/server.log"
 walk_the_editor PUMAS "" "" "" "" "" "" ""
 
 # The waiting saves are refused by the pool as it now is: the pages and status say so.
