@@ -84,7 +84,7 @@ TEST_F(Receipts, AJournalOfBeforeWithGuardedNamesIsRead) {
     EXPECT_EQ(stateOf(restarted(), "-Bob").saved->guess, "12");
 }
 
-// The crash: Carol saves 130, a line is cut inside a quoted name, Carol saves 9 and is
+// The crash of a full disk: Carol saves 130, a line is cut inside a quoted name, Carol saves 9 and is
 // told so; on the next start 9 stands, never 130. Then the same for a record of now cut at every
 // byte.
 TEST_F(Receipts, ACutLineHidesNoSaveThatCameAfterIt) {
