@@ -319,8 +319,8 @@ void handOver(Edge& edge, std::list<DoorConnection>::iterator connection, int re
     }
 }
 
-// What has come on a connection at the door so far.
-void lookAt(Edge& edge, std::list<DoorConnection>::iterator connection, long long now) {
+// What has come on a connection at the door so far; timeUp: nothing more is waited for.
+void lookAt(Edge& edge, std::list<DoorConnection>::iterator connection, long long now, bool timeUp = false) {
     static char bytes[doorBytes];
     if (connection->closing) {
         for (;;) {
@@ -344,13 +344,13 @@ void lookAt(Edge& edge, std::list<DoorConnection>::iterator connection, long lon
     const std::size_t seen = static_cast<std::size_t>(got);
     DoorVerdict verdict = checkRequests(std::string_view(bytes, seen), longestFormBody);
     const bool full = seen >= sizeof bytes;
-    const bool nothingMore = full || connection->halfClosed;
+    const bool nothingMore = full || connection->halfClosed || timeUp;
     if (verdict.kind == DoorVerdict::refused) {
         answerAtTheDoor(edge, *connection, verdict.status, now);
     } else if (verdict.kind == DoorVerdict::whole && (!verdict.more || nothingMore)) {
         handOver(edge, connection, verdict.requests, now);
     } else if (verdict.kind == DoorVerdict::incomplete && nothingMore) {
-        answerAtTheDoor(edge, *connection, full ? 431 : 400, now);
+        answerAtTheDoor(edge, *connection, full ? 431 : timeUp ? 408 : 400, now);
     } else if (verdict.continueWanted && !connection->continueSent) {
         // The body comes once it is asked for, as the request says.
         static const char goOn[] = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -370,8 +370,9 @@ void lookAtTheDoor(Edge& edge, long long now) {
     }
 }
 
-// A request not whole in time is answered 408 (a connection that sent nothing is just closed);
-// an answered one is closed once its moment of reading is over.
+// A request not whole in time is answered 408 (a connection that sent nothing is just closed;
+// whole requests before it are answered); an answered one is closed once its moment of reading
+// is over.
 void sweepTheDoor(Edge& edge, long long now) {
     if (now < edge.nextSweep) return;
     edge.nextSweep = now + 100;
@@ -380,7 +381,8 @@ void sweepTheDoor(Edge& edge, long long now) {
         if (it->closing && now >= it->closeBy) {
             closeAtTheDoor(edge, it);
         } else if (!it->closing && now - it->arrivedAt >= wholeRequestMilliseconds) {
-            if (it->anyBytes) answerAtTheDoor(edge, *it, 408, now);
+            // The requests that came whole are answered; one still coming is too late.
+            if (it->anyBytes) lookAt(edge, it, now, true);
             else closeAtTheDoor(edge, it);
         }
         it = next;

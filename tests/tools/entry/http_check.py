@@ -123,6 +123,12 @@ def slow_clients_are_answered_in_time(port, folder):
         assert [code for code, _ in got] == [408], (answer[:200], took)
         check_raw_headers(got[0][1], "408")
         assert 4 < took < 8, took
+    # A whole request with the start of another behind it that never ends: the whole one is
+    # answered when the time is up, and the connection closes after it.
+    started = time.monotonic()
+    got = answers(raw_exchange(port, b"GET " + folder.links["Bob Jones"].encode() + b" HTTP/1.1\r\nHost: x\r\n\r\nGET /e/", 10))
+    assert [code for code, _ in got] == [200] and "Connection: close" in got[0][1], got
+    assert 4 < time.monotonic() - started < 8
 
 
 def one_server_a_pool(folder, port):
