@@ -144,9 +144,12 @@ std::string drawBracket(const StoredPool& pool, const GameResults& results, cons
     auto slotMiddle = [&](int g, int slot) { return layout.top[g] + headHeight + slotHeight * (slot - 0.5); };
     const double teamRoom = boxWidth - 16, headRoom = boxWidth - 14;
 
-    std::string out = "<div class=\"bracket\">\n<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + number(layout.width) +
-           " " + number(layout.height) + "\" width=\"" + number(layout.width) + "\" height=\"" +
-           number(layout.height) + "\" aria-label=\"" + (marks ? "Your picks in the bracket" : "The bracket") + "\">\n";
+    // The drawing scrolls sideways on a narrow screen: a region with a name, reachable from the keyboard.
+    std::string out = "<div class=\"bracket\" role=\"region\" aria-label=\"" +
+                      std::string(marks ? "Your picks in the bracket" : "The bracket") +
+                      "\" tabindex=\"0\">\n<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + number(layout.width) +
+                      " " + number(layout.height) + "\" width=\"" + number(layout.width) + "\" height=\"" +
+                      number(layout.height) + "\">\n";
 
     // The lines first, so the boxes lie over their ends.
     for (int g = 1; g <= games; ++g) {

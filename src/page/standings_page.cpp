@@ -407,12 +407,12 @@ std::string ownStandingHtml(const StoredPool& pool, const PoolOutlook& outlook, 
     const bool open = !outlook.finished, paying = !outlook.shares.empty();
     const bool winner = std::find(outlook.winners.begin(), outlook.winners.end(), slot) != outlook.winners.end();
     auto item = [](const std::string& term, const std::string& value, const std::string& id) {
-        return "<div id=\"" + id + "\"><dt>" + term + "</dt><dd>" + value + "</dd></div>\n";
+        return "<li id=\"" + id + "\"><span class=\"term\">" + term + "</span> <span class=\"value\">" + value + "</span></li>\n";
     };
     std::string out = "<section id=\"you\" class=\"you" + std::string(outOfEverything(outlook, row) ? " out" : "") +
                       "\" aria-labelledby=\"you-heading\">\n<h2 id=\"you-heading\">" +
                       (outlook.finished ? "Where you finished" : "Where you stand") + (winner ? " <span class=\"badge\">winner</span>" : "") +
-                      "</h2>\n<dl class=\"stand\">\n";
+                      "</h2>\n<ul class=\"stand\">\n";
     out += item("Place", "<strong>" + placeHtml(place) + "</strong> of " + std::to_string(outlook.players), "you-place");
     out += item("Points", "<strong>" + plainDecimal(row.points) + "</strong>", "you-points");
     if (!standing.last.games.empty())
@@ -433,7 +433,7 @@ std::string ownStandingHtml(const StoredPool& pool, const PoolOutlook& outlook, 
                     row.share > 0 ? "<strong>" + moneyText(row.prize) + "</strong> <span class=\"off\">(" + percentText(row.share) + ")</span>"
                                   : std::string("nothing"),
                     "you-prize");
-    out += "</dl>\n";
+    out += "</ul>\n";
     if (!standingsLink.empty()) out += "<p class=\"tostandings\"><a href=\"" + standingsLink + "\">The full standings</a></p>\n";
     return out + "</section>\n";
 }

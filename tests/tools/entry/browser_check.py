@@ -121,7 +121,7 @@ def enter_picks(driver, base, player, shots, width):
         screenshot(driver, shots, "review-%d.png" % width, width)
     button(driver, "Save")
     text = driver.find_element(By.CLASS_NAME, "receipt").text
-    assert text.startswith("Saved at ") and ", change 1; you can change your picks until " in text, text
+    assert text.startswith("Saved ") and " (UTC+01:00), change 1; " in text and ", change 1; you can change your picks until " in text, text
     assert driver.current_url.endswith("/saved"), driver.current_url
     visited.append(driver.current_url)
     if shots:
