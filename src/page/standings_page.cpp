@@ -190,8 +190,9 @@ void drawStandings(std::string& out, const StoredPool& pool, const PoolOutlook& 
 
     std::string table = "<table class=\"standings\">\n<thead><tr><th class=\"n place\" scope=\"col\">Place</th>"
                         "<th class=\"name\" scope=\"col\">Player</th><th class=\"n\" scope=\"col\">Points</th>";
-    if (changed) table += "<th class=\"change\" scope=\"col\">Change</th>";
+    // The chances stay on a phone's screen beside the points; the change follows them.
     if (open) table += "<th class=\"chances\" scope=\"col\">Can still win</th>";
+    if (changed) table += "<th class=\"change\" scope=\"col\">Change</th>";
     if (open && paying) table += "<th class=\"chances\" scope=\"col\">In the money</th>";
     if (paying) table += std::string("<th class=\"n\" scope=\"col\">") + (open ? "In line for" : "Prize") + "</th>";
     if (outlook.paidMarks) table += "<th scope=\"col\">Paid</th>";
@@ -210,17 +211,17 @@ void drawStandings(std::string& out, const StoredPool& pool, const PoolOutlook& 
         std::string classes = std::string(winner ? " winner" : outOfEverything(outlook, row) ? " out" : "") + (mine ? " me" : "");
         table += "<tr id=\"player-" + std::to_string(slot) + "\"" + (classes.empty() ? "" : " class=\"" + classes.substr(1) + "\"") + ">";
         table += "<td class=\"n place\">" + placeHtml(place) + "</td>";
-        table += "<th scope=\"row\" class=\"name\">" + playerName(pool, slot) + (mine ? " <span class=\"badge you\">you</span>" : "") +
+        table += "<th scope=\"row\" class=\"name\">" + playerName(pool, slot) + (mine ? " <span class=\"badge mine\">you</span>" : "") +
                  (winner ? " <span class=\"badge\">winner</span>" : "") + "</th>";
         table += "<td class=\"n points\">" + plainDecimal(row.points) + "</td>";
-        if (changed)
-            table += "<td class=\"change\">" +
-                     changeHtml(standing.last.placeBefore(slot), place.place,
-                                row.points - standing.last.pointsBefore[static_cast<std::size_t>(slot) - 1]) + "</td>";
         if (open)
             table += "<td class=\"chances win\">" +
                      (canWin ? waysText(row.winsAlone + row.winsShared, outlook.outcomes)
                              : std::string("<span class=\"nochance\">no longer</span>")) + "</td>";
+        if (changed)
+            table += "<td class=\"change\">" +
+                     changeHtml(standing.last.placeBefore(slot), place.place,
+                                row.points - standing.last.pointsBefore[static_cast<std::size_t>(slot) - 1]) + "</td>";
         if (open && paying)
             table += "<td class=\"chances money\">" +
                      (row.inTheMoney > 0 ? waysText(row.inTheMoney, outlook.outcomes)
@@ -415,11 +416,17 @@ std::string ownStandingHtml(const StoredPool& pool, const PoolOutlook& outlook, 
                       "</h2>\n<ul class=\"stand\">\n";
     out += item("Place", "<strong>" + placeHtml(place) + "</strong> of " + std::to_string(outlook.players), "you-place");
     out += item("Points", "<strong>" + plainDecimal(row.points) + "</strong>", "you-points");
-    if (!standing.last.games.empty())
-        out += item("Change", changeHtml(standing.last.placeBefore(slot), place.place,
-                                         row.points - standing.last.pointsBefore[static_cast<std::size_t>(slot) - 1]) +
-                                  " <span class=\"off\">since " + gamesText(pool, standing.last.games) + "</span>",
+    if (!standing.last.games.empty()) {
+        // In words here, where there is room: "Up 2 places, 5 points gained".
+        const int up = standing.last.placeBefore(slot) - place.place;
+        const float gained = row.points - standing.last.pointsBefore[static_cast<std::size_t>(slot) - 1];
+        const std::string move = up > 0   ? "<span class=\"move up\">\u25b2 Up " + std::to_string(up) + (up == 1 ? " place" : " places")
+                                 : up < 0 ? "<span class=\"move down\">\u25bc Down " + std::to_string(-up) + (up == -1 ? " place" : " places")
+                                          : std::string("<span class=\"move same\">Same place");
+        out += item("Change", move + "</span>, " + pointsInWords(gained) + " gained <span class=\"off\">since the results of " +
+                                  gamesText(pool, standing.last.games) + "</span>",
                     "you-change");
+    }
     if (open) {
         out += item("Most still reachable", plainDecimal(row.maxPoints), "you-most");
         out += item("Can still win", row.winsAlone + row.winsShared > 0 ? waysText(row.winsAlone + row.winsShared, outlook.outcomes)

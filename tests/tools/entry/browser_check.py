@@ -262,6 +262,7 @@ def season_checks(binary, outlook, shots, axe_source, found):
                         assert rect(driver, "#standings")["top"] < height, "the standings start on the first screen"
                     long_name_whole(driver)
                     screenshot(driver, shots, "standings-%s-%d.png" % (stage, width), width)
+                    screenshot(driver, shots, "standings-%s-%d-first-screen.png" % (stage, width), width, height)
                     if width == 390:   # the desktop has room for the whole table
                         place_column_after_a_swipe(driver)
                         screenshot(driver, shots, "standings-%s-%d-swiped.png" % (stage, width), width, height)
