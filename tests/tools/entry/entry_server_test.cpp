@@ -524,3 +524,26 @@ TEST_F(EntryServer, PicksTypedAtTheTerminalOpenReadyToChange) {
 }
 
 }  // namespace
+
+// A player the pool holds (imported, or typed at the terminal) and invited later: after the
+// deadline the link opens with their own line, then the pool's picks marked as they stand, and
+// the standings through it mark their row.
+TEST_F(EntryServer, ThePoolsOwnPlayerReadsTheirPlaceAndTheirPicksAsThePoolHoldsThem) {
+    StoredPool pool = poolFrom(std::string(teams) + "winners LIONS BEARS\n"
+                               "player Ann Smith: TIGERS BEARS HAWKS SHARKS LIONS BEARS EAGLES HAWKS TIGERS LIONS BEARS guess 40\n"
+                               "player Cy: LIONS BEARS HAWKS SHARKS TIGERS LIONS EAGLES HAWKS TIGERS BEARS LIONS guess 50\n");
+    pool.poolText[topLineSlot] = "OFFICE POOL 2027";
+    writePool(pool);
+    HttpResponse home = get("/e/" + annToken + "/", deadline + 5);
+    ASSERT_EQ(home.status, 200);
+    EXPECT_LT(home.body.find("Where you stand"), home.body.find("Your picks as the pool holds them."));
+    EXPECT_TRUE(shows(home, "<strong>2</strong> of 2")) << "Ann has 1 point, Cy 2";
+    EXPECT_TRUE(shows(home, "<a href=\"standings\">The full standings</a>"));
+    EXPECT_TRUE(shows(home, "wrong: </span>TIGERS")) << "game 1 went to LIONS";
+    EXPECT_FALSE(shows(home, "No picks were saved"));
+    HttpResponse none = get("/e/" + bobToken + "/", deadline + 5);
+    EXPECT_TRUE(shows(none, "No picks were saved from this link before the deadline, and the pool holds none for you."));
+    EXPECT_FALSE(shows(none, "Where you stand"));
+    HttpResponse standings = get("/e/" + annToken + "/standings", deadline + 5);
+    EXPECT_TRUE(shows(standings, "<tr id=\"player-1\" class=\"me\">")) << standings.body.substr(0, 400);
+}
