@@ -312,3 +312,31 @@ TEST(StandingsPageTool, WritesThePageNamedByTheFileAndRefusesASecondFormat) {
     EXPECT_EQ(out, "");
     std::filesystem::remove_all(folder);
 }
+
+// Before the entry deadline the CSV and the JSON, made to be passed round like the page, carry
+// nobody's picks: asked for them the tool refuses, unless the organiser asks for everything.
+TEST_F(OutlookTool, BeforeTheDeadlineTheFormsToShareCarryNoPicksUnlessAskedForEverything) {
+    writeFile("CUP", poolFileOf(threePlayersGameOneWon));
+    struct Case { const char* deadline; const char* arguments; int status; bool picks; };
+    for (auto [deadline, arguments, status, picks] : std::vector<Case>{
+             {"2999-01-01T00:00+01:00", "--csv --picks CUP", 1, false},
+             {"2999-01-01T00:00+01:00", "--json --what-if CUP", 1, false},
+             {"2999-01-01T00:00+01:00", "--csv CUP", 0, false},
+             {"2999-01-01T00:00+01:00", "--csv --picks --include-hidden CUP", 0, true},
+             {"2999-01-01T00:00+01:00", "--json --picks --include-hidden CUP", 0, true},
+             {"2999-01-01T00:00+01:00", "--picks CUP", 0, true},   // the organiser's own terminal
+             {"2000-01-01T00:00Z", "--csv --picks CUP", 0, true}}) {
+        writeFile("CUP.conf", std::string("deadline = ") + deadline + "\n");
+        ToolRun shown = run(arguments);
+        EXPECT_EQ(shown.status, status) << arguments << " before " << deadline << ": " << shown.err;
+        EXPECT_EQ(shown.out.find("A-TEAM") != std::string::npos, picks) << arguments << " before " << deadline;
+        if (status == 1) {
+            EXPECT_NE(shown.err.find("the picks are hidden until the entries close, Tuesday 1 January 2999, 00:00 "
+                                     "(UTC+01:00): --picks and --what-if with --csv or --json need --include-hidden"),
+                      std::string::npos) << shown.err;
+        }
+    }
+    writeFile("CUP.conf", "deadline = 2999-01-01T00:00+01:00\n");
+    EXPECT_EQ(run("--html CUP").out.find("id=\"picks-1\""), std::string::npos);
+    EXPECT_NE(run("--html --include-hidden CUP").out.find("id=\"picks-1\""), std::string::npos);
+}
