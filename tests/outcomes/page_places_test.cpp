@@ -20,12 +20,6 @@
 
 namespace {
 
-StoredPool storedOf(void (*fill)()) {
-    StoredPool pool;
-    EXPECT_TRUE(readPoolFileBytes(poolFileOf(fill), pool));
-    freshRun();
-    return pool;
-}
 
 // The place of each player by the rules themselves: one more than the players with a greater
 // ranking value, or an equal one and (once the answer is in) a guess closer to it; no guess is
@@ -58,15 +52,15 @@ struct PlacesCase {
 };
 
 std::vector<PlacesCase> placesCases() {
-    StoredPool nothingYet = storedOf(fillLeaguePoolHalfWay);
+    StoredPool nothingYet = storedLeaguePool(fillLeaguePoolHalfWay);
     for (int g = 1; g <= 11; ++g) nothingYet.gameTable(g, winnerColumn).clear();
-    StoredPool finishedUnanswered = storedOf(fillLeaguePoolFinished);
+    StoredPool finishedUnanswered = storedLeaguePool(fillLeaguePoolFinished);
     finishedUnanswered.poolText[resultSlot].clear();
     const std::vector<Entry> ties = {{8, "150"}, {8, "190"}, {5, "160"}, {5, "100"}, {5, "100"}, {2, "1"}, {2, ""}, {0, "3"}};
     return {
         {"24 players before any result", nothingYet, {50, 30, 20}},
-        {"24 players half-way", storedOf(fillLeaguePoolHalfWay), {50, 30, 20}},
-        {"24 players finished, the answer in", storedOf(fillLeaguePoolFinished), {40, 20, 10, 10, 10, 5, 3, 2}},
+        {"24 players half-way", storedLeaguePool(fillLeaguePoolHalfWay), {50, 30, 20}},
+        {"24 players finished, the answer in", storedLeaguePool(fillLeaguePoolFinished), {40, 20, 10, 10, 10, 5, 3, 2}},
         {"24 players finished, no answer", finishedUnanswered, {40, 20, 10, 10, 10, 5, 3, 2}},
         {"ties on top and across a paid place, the answer in", finishedPool(ties, "168"), {40, 20, 10, 10, 10, 10}},
         {"the same ties, no answer", finishedPool(ties, ""), {40, 20, 10, 10, 10, 10}},
@@ -134,7 +128,7 @@ TEST(PagePlaces, ATieSetApartByTheGuessIsSaidSoAndAPlayerTiedForTheLeadIsFirst) 
 // The change against the same pool as it stood one round of results earlier.
 TEST(LastResults, AreTheLatestRoundsGamesAndThePlacesBeforeThemAreThatEarlierPools) {
     auto withGames = [](int decided, bool answer) {
-        StoredPool pool = storedOf(fillLeaguePoolFinished);
+        StoredPool pool = storedLeaguePool(fillLeaguePoolFinished);
         for (int g = decided + 1; g <= 11; ++g) pool.gameTable(g, winnerColumn).clear();
         if (!answer) pool.poolText[resultSlot].clear();
         return pool;

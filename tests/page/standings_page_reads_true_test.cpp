@@ -17,12 +17,6 @@
 
 namespace {
 
-StoredPool leaguePool(void (*fill)()) {
-    StoredPool pool;
-    EXPECT_TRUE(readPoolFileBytes(poolFileOf(fill), pool));
-    freshRun();
-    return pool;
-}
 
 std::string rowOf(const std::string& page, int player) {
     std::size_t at = page.find("<tr id=\"player-" + std::to_string(player) + "\"");
@@ -38,7 +32,7 @@ long count(const std::string& text, const std::string& pattern) {
 
 // A player who can no longer win but can still finish in the money is not shown as out.
 TEST(StandingsPageReadsTrue, OnlyAPlayerOutOfTheWinAndTheMoneyIsGreyed) {
-    const StoredPool pool = leaguePool(fillLeaguePoolHalfWay);
+    const StoredPool pool = storedLeaguePool(fillLeaguePoolHalfWay);
     PoolMoney money;
     money.shares = {50, 30, 20};
     const PoolOutlook outlook = calculateOutlook(pool, false, money);
@@ -58,7 +52,7 @@ TEST(StandingsPageReadsTrue, OnlyAPlayerOutOfTheWinAndTheMoneyIsGreyed) {
 // Before the deadline the page to share shows no pick and no guess of anybody: no guess column,
 // no picks grid, no needs (which tell the picks), no closest guess.
 TEST(StandingsPageReadsTrue, BeforeTheDeadlineNothingOfAPlayersPicksOrGuess) {
-    StoredPool pool = leaguePool(fillLeaguePoolHalfWay);
+    StoredPool pool = storedLeaguePool(fillLeaguePoolHalfWay);
     PageFacts facts;
     Deadline deadline;
     ASSERT_TRUE(parseDeadline("2027-03-19T12:00+01:00", deadline));
@@ -79,7 +73,7 @@ TEST(StandingsPageReadsTrue, BeforeTheDeadlineNothingOfAPlayersPicksOrGuess) {
 // The change column against the same pool one round earlier: each row's move and points gained,
 // and the games named.
 TEST(StandingsPageReadsTrue, EachRowShowsItsChangeSinceTheResultsBeforeTheLastOnes) {
-    const StoredPool now = leaguePool(fillLeaguePoolHalfWay);
+    const StoredPool now = storedLeaguePool(fillLeaguePoolHalfWay);
     StoredPool earlier = now;
     for (int g = 5; g <= 11; ++g) earlier.gameTable(g, winnerColumn).clear();
     const PoolOutlook outlookNow = calculateOutlook(now), outlookEarlier = calculateOutlook(earlier);
@@ -108,7 +102,7 @@ TEST(StandingsPageReadsTrue, EachRowShowsItsChangeSinceTheResultsBeforeTheLastOn
 }
 
 TEST(StandingsPageReadsTrue, TheViewersRowIsMarkedAndTheirOwnLineHasTheirFigures) {
-    StoredPool pool = leaguePool(fillLeaguePoolHalfWay);
+    StoredPool pool = storedLeaguePool(fillLeaguePoolHalfWay);
     PoolMoney money;
     money.shares = {50, 30, 20};
     const PoolOutlook outlook = calculateOutlook(pool, false, money);
@@ -137,7 +131,7 @@ TEST(StandingsPageReadsTrue, TheViewersRowIsMarkedAndTheirOwnLineHasTheirFigures
 // One <main>; the three blocks that scroll sideways named and reachable from the keyboard; every
 // mark with its word; each game read as "GAME #1, 1 point".
 TEST(StandingsPageReadsTrue, AScreenReaderHearsWhatTheEyeSees) {
-    const StoredPool pool = leaguePool(fillLeaguePoolHalfWay);
+    const StoredPool pool = storedLeaguePool(fillLeaguePoolHalfWay);
     const std::string page = outlookHtml(pool, calculateOutlook(pool), "CUP");
     EXPECT_EQ(count(page, "<main"), 1);
     EXPECT_EQ(count(page, "role=\"region\" aria-label=\"[^\"]+\" tabindex=\"0\""), 3);
