@@ -286,7 +286,7 @@ static int status(EntrySite& site, bool asCsv) {
             found != site.journal.end() && found->second.lastSave.change > 0 ? &found->second.lastSave : nullptr;
         if (asCsv) {
             out += csvField(invitation.name) + "," + csvField(invitation.email) + "," + csvField(state) + "," +
-                   (saved ? utcStamp(saved->at) : "") + "," + (saved ? std::to_string(saved->change) : "") + "," +
+                   (saved ? offsetStamp(saved->at, site.settings.deadline.offsetMinutes) : "") + "," + (saved ? std::to_string(saved->change) : "") + "," +
                    csvField(reason) + "\r\n";
             continue;
         }
