@@ -20,10 +20,11 @@ static const char usage[] =
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
-    "Three tools are installed beside it, each with its own manual page:\n"
+    "Four tools are installed beside it, each with its own manual page:\n"
     "  quintaro-players  a pool's players in from CSV and out again, removed; the payout\n"
     "                    and who has paid\n"
     "  quintaro-outlook  who can still win, and the standings page to send round\n"
+    "  quintaro-entry    the players enter their own picks in a browser until a deadline\n"
     "  quintaro-paper    the printouts in LPT1 as PDF pages or plain text\n"
     "\n"
     "See man quintaro for the commands and keys.\n";

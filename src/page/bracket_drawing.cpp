@@ -1,6 +1,7 @@
 #include "page/bracket_drawing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -10,9 +11,17 @@
 
 namespace {
 
-// A long name cut for a box of fixed width; the whole name stays in the box's tooltip.
-std::string cutName(const std::string& cp437, std::size_t length) {
-    return cp437.size() <= length ? htmlText(cp437) : htmlText(cp437.substr(0, length - 1)) + "\u2026";
+// The width of a text in DejaVu Sans, the pages' font, a little above what the font gives: its
+// capitals one by one, other letters and digits as an average.
+double textWidth(std::string_view cp437, double size, bool bold) {
+    static const double capitals[26] = {.684, .686, .698, .770, .632, .575, .775, .752, .295, .295, .656, .557, .863,
+                                        .748, .787, .603, .787, .695, .635, .611, .732, .684, .989, .685, .611, .685};
+    double em = 0;
+    for (unsigned char c : cp437)
+        em += c >= 'A' && c <= 'Z' ? capitals[c - 'A'] : c == ' ' ? .318 : c >= '0' && c <= '9' ? .636
+              : c == 'i' || c == 'l' || c == 'j' || c == '.' || c == ',' || c == '\'' ? .3
+              : c == 'm' || c == 'w' ? .95 : c >= 0x80 ? .75 : .62;
+    return em * size * (bold ? 1.12 : 1.03);
 }
 
 std::string number(double value) {
@@ -81,9 +90,43 @@ BracketLayout layBracket(const StoredPool& pool) {
 
 double columnX(int round) { return margin + (round - 1) * columnStep; }
 
-}  // namespace
+// A text drawn whole in the room it has: as it is where it fits, else narrower (its letters
+// pressed together), else in two lines of a smaller size split at the blank nearest its middle
+// (a heading, which has room for one line, is cut instead: its box's title holds it whole).
+// attributes go on the <text> element; sign (UTF-8) stands before the name on its first line.
+std::string fittedText(const std::string& attributes, double x, double middle, const std::string& sign,
+                       const std::string& cp437, double size, bool bold, double room, bool twoLines = true) {
+    const double signWidth = sign.empty() ? 0 : 1.15 * size;
+    auto squeezed = [](double width, double space) {
+        return width > space ? " textLength=\"" + number(std::floor(space)) + "\" lengthAdjust=\"spacingAndGlyphs\""
+                             : std::string();
+    };
+    const double width = signWidth + textWidth(cp437, size, bold);
+    auto oneLine = [&](const std::string& shown, double shownWidth) {
+        return "<text " + attributes + " x=\"" + number(x) + "\" y=\"" + number(middle + 0.35 * size) + "\"" +
+               squeezed(shownWidth, room) + ">" + sign + shown + "</text>\n";
+    };
+    if (width <= 1.3 * room) return oneLine(htmlText(cp437), width);
+    if (!twoLines) {
+        std::string cut = cp437;
+        while (!cut.empty() && signWidth + textWidth(cut + "..", size, bold) > 1.3 * room) cut.pop_back();
+        return oneLine(htmlText(cut) + "\u2026", signWidth + textWidth(cut + "..", size, bold));
+    }
+    std::size_t split = cp437.size() / 2;
+    for (std::size_t at = 0; at < cp437.size(); ++at)
+        if (cp437[at] == ' ' && (split == cp437.size() / 2 || std::abs(double(at) - double(cp437.size()) / 2) <
+                                                                   std::abs(double(split) - double(cp437.size()) / 2)))
+            split = at;
+    const std::string first = cp437.substr(0, split), second = cp437.substr(cp437[split] == ' ' ? split + 1 : split);
+    const double small = size * 0.8;
+    const double firstWidth = signWidth * 0.8 + textWidth(first, small, bold), secondWidth = textWidth(second, small, bold);
+    return "<text " + attributes + " font-size=\"" + number(small) + "\">" + "<tspan x=\"" + number(x) + "\" y=\"" +
+           number(middle - 0.15 * small) + "\"" + squeezed(firstWidth, room) + ">" + sign + htmlText(first) +
+           "</tspan><tspan x=\"" + number(x) + "\" y=\"" + number(middle + 0.85 * small) + "\"" +
+           squeezed(secondWidth, room) + ">" + htmlText(second) + "</tspan></text>\n";
+}
 
-std::string bracketDrawing(const StoredPool& pool, const GameResults& results) {
+std::string drawBracket(const StoredPool& pool, const GameResults& results, const std::vector<PickMark>* marks) {
     const int games = gamesInBracket(pool);
     const BracketLayout layout = layBracket(pool);
     const OpenGames open = openGames(pool, results);
@@ -93,12 +136,20 @@ std::string bracketDrawing(const StoredPool& pool, const GameResults& results) {
         const int team = onlyTeam(place);
         return team < 0 ? std::string() : open.teamName[static_cast<std::size_t>(team)];
     };
-    auto decided = [&](int g) { return !results[g].empty(); };
+    // A box is drawn as decided by the winners entered, whatever it shows.
+    auto decided = [&](int g) { return !pool.gameTable(g, winnerColumn).empty() || (!marks && !results[g].empty()); };
+    auto markOf = [&](int g) {
+        return marks && static_cast<std::size_t>(g) <= marks->size() ? (*marks)[static_cast<std::size_t>(g) - 1] : PickMark::picked;
+    };
     auto slotMiddle = [&](int g, int slot) { return layout.top[g] + headHeight + slotHeight * (slot - 0.5); };
+    const double teamRoom = boxWidth - 16, headRoom = boxWidth - 14;
 
-    std::string out = "<div class=\"bracket\">\n<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + number(layout.width) +
-           " " + number(layout.height) + "\" width=\"" + number(layout.width) + "\" height=\"" +
-           number(layout.height) + "\" aria-label=\"The bracket\">\n";
+    // The drawing scrolls sideways on a narrow screen: a region with a name, reachable from the keyboard.
+    std::string out = "<div class=\"bracket\" role=\"region\" aria-label=\"" +
+                      std::string(marks ? "Your picks in the bracket" : "The bracket") +
+                      "\" tabindex=\"0\">\n<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + number(layout.width) +
+                      " " + number(layout.height) + "\" width=\"" + number(layout.width) + "\" height=\"" +
+                      number(layout.height) + "\">\n";
 
     // The lines first, so the boxes lie over their ends.
     for (int g = 1; g <= games; ++g) {
@@ -119,19 +170,22 @@ std::string bracketDrawing(const StoredPool& pool, const GameResults& results) {
     for (int g = 1; g <= games; ++g) {
         const double x = columnX(layout.round[g]), y = layout.top[g];
         const std::string& winner = results[g];
+        const std::string pointsShown = gamePointsText(pool, g);
         out += "<g class=\"game" + std::string(decided(g) ? " decided" : " undecided") + "\" id=\"game-" +
                std::to_string(g) + "\">\n";
-        out += "<title>" + htmlText(pool.gameTable(g, nameColumn)) + ", " +
-               gamePointsText(pool, g) +
-               (decided(g) ? ", won by " + htmlText(winner) : std::string(", not decided yet")) + "</title>\n";
+        out += "<title>" + gameNameText(pool, g) + ", " + gamePointsInWords(pool, g);
+        if (!marks) out += decided(g) ? ", won by " + htmlText(winner) : std::string(", not decided yet");
+        else if (winner.empty()) out += ", no pick";
+        else out += ", your pick " + htmlText(winner) + (markOf(g) == PickMark::picked ? "" : std::string(": ") + lookOf(markOf(g)).meaning);
+        out += "</title>\n";
         out += "<rect class=\"box\" x=\"" + number(x) + "\" y=\"" + number(y) + "\" width=\"" + number(boxWidth) +
                "\" height=\"" + number(boxHeight) + "\" rx=\"4\"/>\n";
         out += "<rect class=\"head\" x=\"" + number(x + 1) + "\" y=\"" + number(y + 1) + "\" width=\"" +
                number(boxWidth - 2) + "\" height=\"" + number(headHeight - 1) + "\" rx=\"3\"/>\n";
-        out += "<text class=\"gname\" x=\"" + number(x + 7) + "\" y=\"" + number(y + 14) + "\">" +
-               cutName(pool.gameTable(g, nameColumn), 17) + "</text>\n";
+        const double pointsWidth = textWidth(pointsShown, 11, false) + 6;
+        out += fittedText("class=\"gname\"", x + 7, y + 10, "", gameName(pool, g), 12, true, headRoom - pointsWidth, false);
         out += "<text class=\"gpts\" x=\"" + number(x + boxWidth - 7) + "\" y=\"" + number(y + 14) +
-               "\" text-anchor=\"end\">" + gamePointsText(pool, g) + "</text>\n";
+               "\" text-anchor=\"end\">" + pointsShown + "</text>\n";
         out += "<line class=\"split\" x1=\"" + number(x) + "\" y1=\"" + number(y + headHeight + slotHeight) + "\" x2=\"" +
                number(x + boxWidth) + "\" y2=\"" + number(y + headHeight + slotHeight) + "\"/>\n";
         int slot = 0;
@@ -139,22 +193,25 @@ std::string bracketDrawing(const StoredPool& pool, const GameResults& results) {
             ++slot;
             const GameTeams& places = teams[static_cast<std::size_t>(g)];
             std::string team = knownTeam(slot == 1 ? places.a : places.b);
-            double baseline = slotMiddle(g, slot) + 4.5;
+            const double middle = slotMiddle(g, slot);
             const char* name = slot == 1 ? "a" : "b";
             if (team.empty()) {
                 if (!c.loserOf()) continue;
-                out += "<text class=\"from\" x=\"" + number(x + 8) + "\" y=\"" + number(baseline) + "\">loser of " +
-                       cutName(pool.gameTable(c.loserOf(), nameColumn), 17) + "</text>\n";
+                out += fittedText("class=\"from\"", x + 8, middle, "", "loser of " + gameName(pool, c.loserOf()), 11, false, teamRoom);
                 continue;
             }
-            const bool won = decided(g) && team == winner, lost = decided(g) && team != winner;
-            if (won)
-                out += "<rect class=\"wonbg\" x=\"" + number(x + 1) + "\" y=\"" +
+            const bool chosen = !winner.empty() && team == winner;
+            // A result: the winner ticked, the loser struck through. A pick: the picked team
+            // marked as it stands, the other left plain.
+            std::string look, sign;
+            if (!marks) look = chosen ? " won" : !winner.empty() ? " lost" : "", sign = chosen ? "\u2713 " : "";
+            else if (chosen) look = std::string(" pick ") + lookOf(markOf(g)).className, sign = markOf(g) == PickMark::picked ? "" : std::string(lookOf(markOf(g)).sign) + " ";
+            if (!look.empty() && look != " lost")
+                out += "<rect class=\"bg" + look + "\" x=\"" + number(x + 1) + "\" y=\"" +
                        number(y + headHeight + slotHeight * (slot - 1) + 1) + "\" width=\"" + number(boxWidth - 2) +
                        "\" height=\"" + number(slotHeight - 2) + "\"/>\n";
-            out += "<text class=\"team" + std::string(won ? " won" : lost ? " lost" : "") + "\" id=\"game-" +
-                   std::to_string(g) + "-" + name + "\" x=\"" + number(x + 8) + "\" y=\"" + number(baseline) + "\">" +
-                   (won ? "\u2713 " : "") + cutName(team, 18) + "</text>\n";
+            out += fittedText("class=\"team" + look + "\" id=\"game-" + std::to_string(g) + "-" + name + "\"", x + 8, middle,
+                              sign, team, 13, chosen, teamRoom);
         }
         out += "</g>\n";
     }
@@ -167,13 +224,23 @@ std::string bracketDrawing(const StoredPool& pool, const GameResults& results) {
                std::to_string(final) + "\">\n";
         out += "<rect class=\"box\" x=\"" + number(x) + "\" y=\"" + number(y) + "\" width=\"" + number(boxWidth) +
                "\" height=\"" + number(headHeight + slotHeight) + "\" rx=\"4\"/>\n";
-        out += "<text class=\"rlabel\" x=\"" + number(x + 7) + "\" y=\"" + number(y + 14) + "\">Winner, " +
-               cutName(pool.gameTable(final, nameColumn), 17) + "</text>\n";
-        if (!winner.empty())
-            out += "<text class=\"team won\" x=\"" + number(x + 8) + "\" y=\"" + number(y + headHeight + 15.5) + "\">" +
-                   cutName(winner, 18) + "</text>\n";
+        out += fittedText("class=\"rlabel\"", x + 7, y + 10, "", (marks ? "Your pick, " : "Winner, ") + gameName(pool, final), 11,
+                          false, headRoom, false);
+        if (!winner.empty()) {
+            const std::string look = marks ? std::string(" pick ") + lookOf(markOf(final)).className : " won";
+            const std::string sign = marks && markOf(final) != PickMark::picked ? std::string(lookOf(markOf(final)).sign) + " " : "";
+            out += fittedText("class=\"team" + look + "\"", x + 8, y + headHeight + slotHeight / 2, sign, winner, 13, true, teamRoom);
+        }
         out += "</g>\n";
     }
     out += "</svg>\n</div>\n";
     return out;
+}
+
+}  // namespace
+
+std::string bracketDrawing(const StoredPool& pool, const GameResults& results) { return drawBracket(pool, results, nullptr); }
+
+std::string picksDrawing(const StoredPool& pool, const GameResults& picks, const std::vector<PickMark>& marks) {
+    return drawBracket(pool, picks, &marks);
 }

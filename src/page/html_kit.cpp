@@ -36,6 +36,15 @@ std::string gamePointsText(const StoredPool& pool, int game) {
     return pointsText(numericValue(pool.gameTable(game, pointsColumn)));
 }
 
+std::string gamePointsInWords(const StoredPool& pool, int game) {
+    return pointsInWords(numericValue(pool.gameTable(game, pointsColumn)));
+}
+
+std::string gameHeadingHtml(const StoredPool& pool, int game) {
+    return gameNameText(pool, game) + "<span class=\"sr\">, </span><span class=\"pts\">" + gamePointsInWords(pool, game) +
+           "</span>";
+}
+
 std::string gameNameText(const StoredPool& pool, int game) { return htmlText(gameName(pool, game)); }
 
 const std::string& pageStyle() {

@@ -18,8 +18,12 @@ std::string moneyText(float value);
 // "1 pt", "2.5 pts"; in words "1 point", "2.5 points".
 std::string pointsText(float value);
 std::string pointsInWords(float value);
-// The game's point value so: "3 pts".
+// The game's point value so: "3 pts", in words "3 points".
 std::string gamePointsText(const StoredPool& pool, int game);
+std::string gamePointsInWords(const StoredPool& pool, int game);
+// A game's name and points as a heading or a group's name shows them, read out as "GAME #1, 1
+// point": the comma is there for a screen reader only.
+std::string gameHeadingHtml(const StoredPool& pool, int game);
 // The game's name for people (gameName), escaped.
 std::string gameNameText(const StoredPool& pool, int game);
 

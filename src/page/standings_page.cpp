@@ -1,59 +1,24 @@
 #include "page/standings_page.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
-#include <memory>
 #include <sys/stat.h>
 
 #include "model/number_text.h"
 #include "model/pool_rules.h"
-#include "outcomes/bracket_reach.h"
 #include "outcomes/needed_results.h"
 #include "outcomes/outcome_setup.h"
+#include "outcomes/page_places.h"
 #include "page/bracket_drawing.h"
 #include "page/html_kit.h"
 #include "platform/cp437.h"
-#include "poolfile/pool_deadline.h"
 #include "poolfile/pool_settings.h"
 
 namespace {
 
-// --- The bracket on the real results ----------------------------------------------------------
-
-// The bracket's teams as the results stand, and who can still stand in each place of a game.
-struct BracketAsItStands {
-    OpenGames open;
-    std::vector<GameTeams> teams;
-
-    explicit BracketAsItStands(const StoredPool& pool)
-        : open(openGames(pool, winnersEntered(pool))), teams(teamsByGame(open)) {}
-};
-
-// How a pick stands, with the bracket's teams worked out once for the whole page.
-PickMark markPickAmong(const StoredPool& pool, const BracketAsItStands& bracket, int player, int game) {
-    // A pick names a team as the score calculation compares them.
-    const std::string& pick = pool.playerTable(player, game);
-    const std::string& winner = pool.gameTable(game, winnerColumn);
-    if (!winner.empty()) return pickNamesWinner(pick, winner) ? PickMark::correct : PickMark::wrong;
-    if (pick.empty() || game > gamesInBracket(pool)) return PickMark::eliminated;
-    const TeamSet winners = bracket.teams[static_cast<std::size_t>(game)].winners;
-    for (int team = 0; team < bracket.open.teams(); ++team)
-        if ((winners & teamBit(team)) && pickNamesWinner(pick, bracket.open.teamName[static_cast<std::size_t>(team)]))
-            return PickMark::open;
-    return PickMark::eliminated;
-}
-
-}  // namespace
-
-PickMark markPick(const StoredPool& pool, int player, int game) {
-    return markPickAmong(pool, BracketAsItStands(pool), player, game);
-}
-
-namespace {
-
-// --- The standings and the picks --------------------------------------------------------------
+// --- The figures as the page words them ---------------------------------------------------------
 
 // "7 of 32 (22%)": a count of the ways the open games can go, with its per cent. A count above 0
 // never shows as 0%, nor one short of all as 100%.
@@ -73,7 +38,13 @@ std::string ordinal(int place) {
 
 std::string percentText(float share) { return plainDecimal(share) + "%"; }
 
-// The value the program ranks the player by: the points, 0 without a guess.
+// "1=" for a shared place, read out as "1, shared".
+std::string placeHtml(const PagePlace& place) {
+    return std::to_string(place.place) +
+           (place.shared ? "<span class=\"eq\" aria-hidden=\"true\">=</span><span class=\"sr\">, shared</span>" : "");
+}
+
+// The value the places go by: the points, 0 without a guess.
 float rankingValueOf(const StoredPool& pool, const PoolOutlook& outlook, int slot) {
     if (pool.playerTable(slot, guessField).empty()) return 0;
     return std::max(0.0f, outlook.rows[static_cast<std::size_t>(slot) - 1].points);
@@ -88,15 +59,63 @@ std::string namesText(const StoredPool& pool, const std::vector<int>& players) {
     return text;
 }
 
+// The games of the last results, with their winners: "GAME #5 (LIONS) and GAME #6 (TIGERS)".
+std::string gamesText(const StoredPool& pool, const std::vector<int>& games) {
+    std::string text;
+    for (std::size_t i = 0; i < games.size(); ++i)
+        text += std::string(i == 0 ? "" : i + 1 == games.size() ? " and " : ", ") + "<strong>" + gameNameText(pool, games[i]) +
+                "</strong> (" + htmlText(pool.gameTable(games[i], winnerColumn)) + ")";
+    return text;
+}
+
+// The change of place since the results before the last ones, and the points they gave:
+// "▲ 2 +3", read out as "up 2 places, 3 points gained".
+std::string changeHtml(int before, int now, float gained) {
+    const int up = before - now;
+    std::string out = up > 0   ? "<span class=\"move up\" aria-hidden=\"true\">\u25b2 " + std::to_string(up) + "</span>"
+                      : up < 0 ? "<span class=\"move down\" aria-hidden=\"true\">\u25bc " + std::to_string(-up) + "</span>"
+                               : std::string("<span class=\"move same\" aria-hidden=\"true\">\u2013</span>");
+    out += "<span class=\"sr\">" +
+           (up == 0 ? std::string("same place") : (up > 0 ? "up " : "down ") + std::to_string(std::abs(up)) + (std::abs(up) == 1 ? " place" : " places")) +
+           ", </span>";
+    out += gained > 0 ? " <span class=\"gained\">+" + plainDecimal(gained) + "</span><span class=\"sr\"> points gained</span>"
+                      : std::string(" <span class=\"gained none\">+0</span><span class=\"sr\"> points gained</span>");
+    return out;
+}
+
+struct Standing {
+    std::vector<PagePlace> places;
+    LastResults last;
+    const PagePlace& of(int slot) const {
+        for (const PagePlace& place : places)
+            if (place.player == slot) return place;
+        return places.front();
+    }
+    int rankOf(int slot) const {
+        for (std::size_t k = 0; k < places.size(); ++k)
+            if (places[k].player == slot) return static_cast<int>(k);
+        return 0;
+    }
+};
+
+Standing standingOf(const StoredPool& pool, const PoolOutlook& outlook) { return {pagePlaces(pool, outlook), lastResults(pool)}; }
+
+// Out of everything: the pool is open, and the player can neither win it nor finish in the money.
+bool outOfEverything(const PoolOutlook& outlook, const PlayerOutlook& row) {
+    return !outlook.finished && row.winsAlone + row.winsShared == 0 && (outlook.shares.empty() || row.inTheMoney == 0);
+}
+
+// --- The parts of the page ----------------------------------------------------------------------
+
 // The finished pool's result: who wins, and, where players are equal on the top total, what
 // decided it in one line.
-void drawResult(std::string& out, const StoredPool& pool, const PoolOutlook& outlook) {
+void drawResult(std::string& out, const StoredPool& pool, const PoolOutlook& outlook, const Standing& standing) {
     if (outlook.winners.empty()) return;
     const std::string& result = pool.poolText[resultSlot];
-    const float top = rankingValueOf(pool, outlook, outlook.rankOrder[0]);
+    const float top = rankingValueOf(pool, outlook, standing.places.front().player);
     std::vector<int> equalOnTop;
-    for (int slot : outlook.rankOrder)
-        if (rankingValueOf(pool, outlook, slot) == top) equalOnTop.push_back(slot);
+    for (const PagePlace& place : standing.places)
+        if (rankingValueOf(pool, outlook, place.player) == top) equalOnTop.push_back(place.player);
     out += "<p class=\"result\" id=\"result\">";
     if (outlook.winners.size() == 1)
         out += playerName(pool, outlook.winners[0]) + " wins with " + pointsInWords(top) + ".";
@@ -118,113 +137,141 @@ void drawResult(std::string& out, const StoredPool& pool, const PoolOutlook& out
     out += ".</p>\n";
 }
 
-void drawStandings(std::string& out, const StoredPool& pool, const PoolOutlook& outlook, const PageFacts& facts) {
+// A block that scrolls sideways on a narrow screen: named, and reachable from the keyboard.
+std::string scrollingBlock(const std::string& name, const std::string& inside) {
+    return "<div class=\"scroll\" role=\"region\" aria-label=\"" + name + "\" tabindex=\"0\">\n" + inside + "</div>\n";
+}
+
+void drawStandings(std::string& out, const StoredPool& pool, const PoolOutlook& outlook, const Standing& standing,
+                   const PageFacts& facts) {
     const std::string& question = pool.poolText[questionSlot];
     const std::string& result = pool.poolText[resultSlot];
     const bool answered = !result.empty();
     const float answer = numericValue(result);
     const bool open = !outlook.finished, paying = !outlook.shares.empty();
-    out += "<section id=\"standings\">\n<h2>Standings</h2>\n";
+    const bool guesses = !facts.picksHidden, changed = !standing.last.games.empty();
+    out += "<section id=\"standings\" aria-labelledby=\"standings-heading\">\n<h2 id=\"standings-heading\">Standings</h2>\n";
     if (!question.empty() || answered) {
         out += "<p>Tie-breaker: " + (question.empty() ? std::string("the guess") : htmlText(question));
         out += answered ? "; the answer is <strong>" + plainDecimal(answer) + "</strong>.</p>\n"
                         : "; no answer yet.</p>\n";
     }
-    if (outlook.rankOrder.empty()) {
+    if (standing.places.empty()) {
         out += "<p>No players yet.</p>\n</section>\n";
         return;
     }
+    if (changed)
+        out += "<p class=\"since\">Change: since the results of " + gamesText(pool, standing.last.games) + ".</p>\n";
+    if (facts.viewer > 0 && facts.viewer <= outlook.players)
+        out += "<p class=\"yourrow\"><a href=\"#player-" + std::to_string(facts.viewer) + "\">Your row: " +
+               placeHtml(standing.of(facts.viewer)) + "</a></p>\n";
 
-    // The closest guess is marked only where it decides a place that counts: the first, or one
-    // that pays. A player without a guess ranks with the 0s and takes no part.
+    // The closest guess is marked where it set players equal on points apart on a place that
+    // counts: the first, or one that pays. A player without a guess ranks with the 0s.
     const std::vector<int>& classes = outlook.guessClasses;
     std::vector<char> closest(static_cast<std::size_t>(maxPlayers) + 1, 0);
-    bool anyEqual = false;
-    if (answered)
-        for (std::size_t first = 0; first < outlook.rankOrder.size();) {
+    if (answered && guesses)
+        for (std::size_t first = 0; first < standing.places.size();) {
             std::size_t end = first;
-            const float value = rankingValueOf(pool, outlook, outlook.rankOrder[first]);
-            while (end < outlook.rankOrder.size() && rankingValueOf(pool, outlook, outlook.rankOrder[end]) == value) ++end;
-            int best = INT32_MAX, atBest = 0;
-            for (std::size_t i = first; i < end; ++i) best = std::min(best, classes[static_cast<std::size_t>(outlook.rankOrder[i]) - 1]);
-            for (std::size_t i = first; i < end; ++i) atBest += classes[static_cast<std::size_t>(outlook.rankOrder[i]) - 1] == best;
+            const float value = rankingValueOf(pool, outlook, standing.places[first].player);
+            while (end < standing.places.size() && rankingValueOf(pool, outlook, standing.places[end].player) == value) ++end;
+            const int best = classes[static_cast<std::size_t>(standing.places[first].player) - 1];
             const bool counts = first == 0 || first < outlook.shares.size();
-            if (end - first > 1 && atBest < static_cast<int>(end - first) && counts)
+            if (standing.places[first].byGuess && counts)
                 for (std::size_t i = first; i < end; ++i) {
-                    int slot = outlook.rankOrder[i];
+                    int slot = standing.places[i].player;
                     if (classes[static_cast<std::size_t>(slot) - 1] == best && !pool.playerTable(slot, guessField).empty())
                         closest[static_cast<std::size_t>(slot)] = 1;
                 }
             first = end;
         }
-    for (int slot : outlook.rankOrder) anyEqual = anyEqual || outlook.rows[static_cast<std::size_t>(slot) - 1].equalPoints;
+    bool anyShared = false, anyByGuess = false;
+    for (const PagePlace& place : standing.places) anyShared = anyShared || place.shared, anyByGuess = anyByGuess || place.byGuess;
 
-    if (open) out += "<p class=\"swipe\">The table scrolls sideways for more columns.</p>\n";
-    out += "<div class=\"scroll\">\n<table class=\"standings\">\n<thead><tr><th class=\"n place\" scope=\"col\">Place</th>"
-           "<th class=\"name\" scope=\"col\">Player</th><th class=\"n\" scope=\"col\">Points</th>";
-    if (open) out += "<th class=\"chances\" scope=\"col\">Can still win</th>";
-    if (open && paying) out += "<th class=\"chances\" scope=\"col\">In the money</th>";
-    if (paying) out += std::string("<th class=\"n\" scope=\"col\">") + (open ? "In line for" : "Prize") + "</th>";
-    if (outlook.paidMarks) out += "<th scope=\"col\">Paid</th>";
-    out += "<th scope=\"col\">Tie-breaker</th>";
+    std::string table = "<table class=\"standings\">\n<thead><tr><th class=\"n place\" scope=\"col\">Place</th>"
+                        "<th class=\"name\" scope=\"col\">Player</th><th class=\"n\" scope=\"col\">Points</th>";
+    // The chances stay on a phone's screen beside the points; the change follows them.
+    if (open) table += "<th class=\"chances\" scope=\"col\">Can still win</th>";
+    if (changed) table += "<th class=\"change\" scope=\"col\">Change</th>";
+    if (open && paying) table += "<th class=\"chances\" scope=\"col\">In the money</th>";
+    if (paying) table += std::string("<th class=\"n\" scope=\"col\">") + (open ? "In line for" : "Prize") + "</th>";
+    if (outlook.paidMarks) table += "<th scope=\"col\">Paid</th>";
+    if (guesses) table += "<th scope=\"col\">Tie-breaker</th>";
     if (open)
-        out += "<th class=\"n\" scope=\"col\">Most still<br>reachable</th><th class=\"n\" scope=\"col\">Best<br>place</th>"
-               "<th class=\"n\" scope=\"col\">Worst<br>place</th>";
-    out += "</tr></thead>\n<tbody>\n";
-    for (int slot : outlook.rankOrder) {
+        table += "<th class=\"n\" scope=\"col\">Most still<br>reachable</th><th class=\"n\" scope=\"col\">Best<br>place</th>"
+                 "<th class=\"n\" scope=\"col\">Worst<br>place</th>";
+    table += "</tr></thead>\n<tbody>\n";
+    for (const PagePlace& place : standing.places) {
+        const int slot = place.player;
         const PlayerOutlook& row = outlook.rows[static_cast<std::size_t>(slot) - 1];
         const bool canWin = row.winsAlone + row.winsShared > 0;
         const bool winner = std::find(outlook.winners.begin(), outlook.winners.end(), slot) != outlook.winners.end();
+        const bool mine = slot == facts.viewer;
         const std::string& guess = pool.playerTable(slot, guessField);
-        out += "<tr id=\"player-" + std::to_string(slot) + "\"" +
-               (winner ? " class=\"winner\"" : open && !canWin ? " class=\"out\"" : "") + ">";
-        out += "<td class=\"n place\">" + std::to_string(row.place) +
-               (row.equalPoints ? "<span class=\"eq\" title=\"equal on points\">=</span>" : "") + "</td>";
-        out += "<th scope=\"row\" class=\"name\">" + playerName(pool, slot) + (winner ? " <span class=\"badge\">winner</span>" : "") + "</th>";
-        out += "<td class=\"n points\">" + plainDecimal(row.points) + "</td>";
+        std::string classes = std::string(winner ? " winner" : outOfEverything(outlook, row) ? " out" : "") + (mine ? " me" : "");
+        table += "<tr id=\"player-" + std::to_string(slot) + "\"" + (classes.empty() ? "" : " class=\"" + classes.substr(1) + "\"") + ">";
+        table += "<td class=\"n place\">" + placeHtml(place) + "</td>";
+        table += "<th scope=\"row\" class=\"name\">" + playerName(pool, slot) + (mine ? " <span class=\"badge mine\">you</span>" : "") +
+                 (winner ? " <span class=\"badge\">winner</span>" : "") + "</th>";
+        table += "<td class=\"n points\">" + plainDecimal(row.points) + "</td>";
         if (open)
-            out += "<td class=\"chances win\">" +
-                   (canWin ? waysText(row.winsAlone + row.winsShared, outlook.outcomes)
-                           : std::string("<span class=\"nochance\">no longer</span>")) + "</td>";
+            table += "<td class=\"chances win\">" +
+                     (canWin ? waysText(row.winsAlone + row.winsShared, outlook.outcomes)
+                             : std::string("<span class=\"nochance\">no longer</span>")) + "</td>";
+        if (changed)
+            table += "<td class=\"change\">" +
+                     changeHtml(standing.last.placeBefore(slot), place.place,
+                                row.points - standing.last.pointsBefore[static_cast<std::size_t>(slot) - 1]) + "</td>";
         if (open && paying)
-            out += "<td class=\"chances money\">" +
-                   (row.inTheMoney > 0 ? waysText(row.inTheMoney, outlook.outcomes)
-                                       : std::string("<span class=\"nochance\">no longer</span>")) + "</td>";
+            table += "<td class=\"chances money\">" +
+                     (row.inTheMoney > 0 ? waysText(row.inTheMoney, outlook.outcomes)
+                                         : std::string("<span class=\"nochance\">no longer</span>")) + "</td>";
         if (paying)
-            out += "<td class=\"n prize\">" + (row.share > 0 ? moneyText(row.prize) + " <span class=\"off\">(" + percentText(row.share) + ")</span>"
-                                                             : std::string("\u2013")) + "</td>";
-        if (outlook.paidMarks) out += std::string("<td class=\"paid\">") + (row.paid ? "\u2713 paid" : "not yet") + "</td>";
-        out += "<td class=\"guess\">";
-        if (guess.empty()) {
-            out += "none <span class=\"off\">(ranks as 0)</span>";
-        } else {
-            out += plainDecimal(numericValue(guess));
-            if (answered)
-                out += " <span class=\"off\">(" + plainDecimal(std::fabs(numericValue(guess) - answer)) + " off)</span>";
-            if (closest[static_cast<std::size_t>(slot)]) out += "<span class=\"closest\">\u25c6 closest</span>";
+            table += "<td class=\"n prize\">" + (row.share > 0 ? moneyText(row.prize) + " <span class=\"off\">(" + percentText(row.share) + ")</span>"
+                                                               : std::string("\u2013")) + "</td>";
+        if (outlook.paidMarks) table += std::string("<td class=\"paid\">") + (row.paid ? "\u2713 paid" : "not yet") + "</td>";
+        if (guesses) {
+            table += "<td class=\"guess\">";
+            if (guess.empty()) {
+                table += "none <span class=\"off\">(ranks as 0)</span>";
+            } else {
+                table += plainDecimal(numericValue(guess));
+                if (answered)
+                    table += " <span class=\"off\">(" + plainDecimal(std::fabs(numericValue(guess) - answer)) + " off)</span>";
+                if (closest[static_cast<std::size_t>(slot)]) table += "<span class=\"closest\">\u25c6 closest</span>";
+            }
+            table += "</td>";
         }
-        out += "</td>";
         if (open)
-            out += "<td class=\"n\">" + plainDecimal(row.maxPoints) + "</td><td class=\"n\">" + std::to_string(row.bestPlace) +
-                   "</td><td class=\"n\">" + std::to_string(row.worstPlace) + "</td>";
-        out += "</tr>\n";
+            table += "<td class=\"n\">" + plainDecimal(row.maxPoints) + "</td><td class=\"n\">" + std::to_string(row.bestPlace) +
+                     "</td><td class=\"n\">" + std::to_string(row.worstPlace) + "</td>";
+        table += "</tr>\n";
     }
-    out += "</tbody>\n</table>\n</div>\n";
-    if (anyEqual) out += "<p class=\"note\"><strong>=</strong> equal on points: the tie-breaker decides.</p>\n";
-    if (paying)
-        out += "<p class=\"note\">Players equal on points share the money of the places they cover, unless the "
-               "tie-breaker&#39;s answer is in and their guesses tell them apart: then the closer guess goes first.</p>\n";
+    table += "</tbody>\n</table>\n";
+    if (open) out += "<p class=\"swipe\">The table scrolls sideways for more columns; the place and the name stay.</p>\n";
+    out += scrollingBlock("Standings", table);
+
+    // Which rule ordered each tie.
+    if (anyShared)
+        out += std::string("<p class=\"note\"><strong>=</strong> a shared place: equal on points") +
+               (answered ? " and as close to the tie-breaker&#39;s answer" : ", until the tie-breaker&#39;s answer is in") +
+               "; listed in the order they were entered.</p>\n";
+    if (anyByGuess)
+        out += "<p class=\"note\">Equal on points, the guess closer to the tie-breaker&#39;s answer goes first, for the "
+               "place as for the money.</p>\n";
+    if (paying) out += "<p class=\"note\">Players sharing a place share the money of the places they cover.</p>\n";
     if (open)
         out += "<p class=\"note\">Can still win: in how many of the " + std::to_string(outlook.outcomes) +
                (outlook.outcomes == 1 ? " way" : " ways") + " the open games can go the player finishes first, alone "
                "or equal on points" + (paying ? "; in the money: in how many the player finishes on a paid place" : "") +
-               ".</p>\n";
+               ". Greyed: out of the running for the win and the money.</p>\n";
 
     // What each player still in the running needs, as a list under the table.
     if (open && outlook.withWhatIf && !facts.picksHidden) {
         const OutcomesWithResults outcomesWith = outcomesWithEachResult(pool, outlook.openResults);
         std::string items;
-        for (int slot : outlook.rankOrder) {
+        for (const PagePlace& place : standing.places) {
+            const int slot = place.player;
             const PlayerOutlook& row = outlook.rows[static_cast<std::size_t>(slot) - 1];
             if (row.winsAlone + row.winsShared == 0) continue;
             std::string lines;
@@ -244,71 +291,39 @@ void drawStandings(std::string& out, const StoredPool& pool, const PoolOutlook& 
     out += "</section>\n";
 }
 
-struct MarkLook {
-    const char* className;
-    const char* sign;
-    const char* meaning;
-};
-MarkLook lookOf(PickMark mark) {
-    switch (mark) {
-    case PickMark::correct: return {"correct", "\u2713", "right"};
-    case PickMark::wrong: return {"wrong", "\u2717", "wrong"};
-    case PickMark::eliminated: return {"eliminated", "\u2298", "can no longer reach this game"};
-    case PickMark::open: return {"open", "\u25cb", "still open"};
-    }
-    return {"open", "?", ""};
-}
-
-void drawPicks(std::string& out, const StoredPool& pool, const PoolOutlook& outlook, const PageFacts& facts) {
-    if (outlook.rankOrder.empty()) return;
+void drawPicks(std::string& out, const StoredPool& pool, const PoolOutlook& outlook, const Standing& standing,
+               const PageFacts& facts) {
+    if (standing.places.empty()) return;
     const int games = gamesInTables(pool);
-    out += "<section id=\"picks\">\n<h2>Everyone&#39;s picks</h2>\n";
+    out += "<section id=\"picks\" aria-labelledby=\"picks-heading\">\n<h2 id=\"picks-heading\">Everyone&#39;s picks</h2>\n";
     if (facts.picksHidden) {
-        out += "<p>The picks are shown once entries close, at " + htmlText(facts.deadline) + ".</p>\n</section>\n";
+        out += "<p>The picks and the guesses are shown once the entries close, " + deadlineInWords(facts.deadline) +
+               ".</p>\n</section>\n";
         return;
     }
-    out += "<ul class=\"legend\">";
-    for (PickMark mark : {PickMark::correct, PickMark::wrong, PickMark::eliminated, PickMark::open}) {
-        MarkLook look = lookOf(mark);
-        out += "<li><span class=\"pick " + std::string(look.className) + "\"><span class=\"sign\">" + look.sign +
-               "</span></span> " + look.meaning + "</li>";
-    }
-    out += "</ul>\n<div class=\"scroll\">\n<table class=\"picks\">\n<thead><tr><th scope=\"col\">Player</th>";
-    for (int g = 1; g <= games; ++g)
-        out += "<th scope=\"col\" class=\"game\">" + htmlText(pool.gameTable(g, nameColumn)) + "<span class=\"pts\">" +
-               gamePointsText(pool, g) + "</span></th>";
-    out += "<th class=\"n\" scope=\"col\">Guess</th><th class=\"n\" scope=\"col\">Points</th></tr></thead>\n<tbody>\n";
-    const BracketAsItStands bracket(pool);
-    for (int p : outlook.rankOrder) {
-        out += "<tr id=\"picks-" + std::to_string(p) + "\"><th scope=\"row\" class=\"name\">" +
-               htmlText(pool.playerTable(p, nameField)) + "</th>";
+    out += marksLegendHtml(false);
+    std::string table = "<table class=\"picks\">\n<thead><tr><th scope=\"col\">Player</th>";
+    for (int g = 1; g <= games; ++g) table += "<th scope=\"col\" class=\"game\">" + gameHeadingHtml(pool, g) + "</th>";
+    table += "<th class=\"n\" scope=\"col\">Guess</th><th class=\"n\" scope=\"col\">Points</th></tr></thead>\n<tbody>\n";
+    for (const PagePlace& place : standing.places) {
+        const int p = place.player;
+        std::vector<std::string> picks;
+        for (int g = 1; g <= games; ++g) picks.push_back(pool.playerTable(p, g));
+        const std::vector<PickMark> marks = marksOfPicks(pool, picks);
+        table += "<tr id=\"picks-" + std::to_string(p) + "\"" + (p == facts.viewer ? " class=\"me\"" : "") +
+                 "><th scope=\"row\" class=\"name\">" + playerName(pool, p) + "</th>";
         for (int g = 1; g <= games; ++g) {
-            MarkLook look = lookOf(markPickAmong(pool, bracket, p, g));
-            const std::string& pick = pool.playerTable(p, g);
-            out += "<td class=\"pick " + std::string(look.className) + "\" title=\"" + look.meaning + "\"><span class=\"sign\">" +
-                   look.sign + "</span><span class=\"team\">" + (pick.empty() ? std::string("no pick") : htmlText(pick)) +
-                   "</span></td>";
+            const std::string& pick = picks[static_cast<std::size_t>(g) - 1];
+            const PickMark mark = marks[static_cast<std::size_t>(g) - 1];
+            table += std::string("<td class=\"pick ") + lookOf(mark).className + "\">" + markSignHtml(mark) + "<span class=\"team\">" +
+                     (pick.empty() ? std::string("no pick") : htmlText(pick)) + "</span></td>";
         }
         const std::string& guess = pool.playerTable(p, guessField);
-        out += "<td class=\"n\">" + (guess.empty() ? std::string("none") : plainDecimal(numericValue(guess))) + "</td>";
-        out += "<td class=\"n\">" + plainDecimal(outlook.rows[static_cast<std::size_t>(p) - 1].points) + "</td></tr>\n";
+        table += "<td class=\"n\">" + (guess.empty() ? std::string("none") : plainDecimal(numericValue(guess))) + "</td>";
+        table += "<td class=\"n\">" + plainDecimal(outlook.rows[static_cast<std::size_t>(p) - 1].points) + "</td></tr>\n";
     }
-    out += "</tbody>\n</table>\n</div>\n</section>\n";
-}
-
-// "25 December 2026, 20:04 (UTC+01:00)": the local time of a moment, from its offset.
-std::string timeText(long long seconds, int utcOffset) {
-    static const char* const months[] = {"January", "February", "March", "April", "May", "June", "July",
-                                         "August", "September", "October", "November", "December"};
-    std::time_t local = static_cast<std::time_t>(seconds + utcOffset);
-    std::tm parts{};
-    gmtime_r(&local, &parts);
-    char text[96];
-    int offset = utcOffset < 0 ? -utcOffset : utcOffset;
-    std::snprintf(text, sizeof text, "%d %s %d, %02d:%02d (UTC%c%02d:%02d)", parts.tm_mday, months[parts.tm_mon],
-                  parts.tm_year + 1900, parts.tm_hour, parts.tm_min, utcOffset < 0 ? '-' : '+', offset / 3600,
-                  offset / 60 % 60);
-    return text;
+    table += "</tbody>\n</table>\n";
+    out += scrollingBlock("Everyone's picks", table) + "</section>\n";
 }
 
 }  // namespace
@@ -323,17 +338,18 @@ bool readPageSettings(const std::string& poolFile, std::int64_t now, PoolMoney& 
         facts.changed = static_cast<long long>(info.st_mtime);
         std::time_t changed = info.st_mtime;
         std::tm local{};
-        if (localtime_r(&changed, &local)) facts.utcOffset = static_cast<int>(local.tm_gmtoff);
+        if (localtime_r(&changed, &local)) facts.offsetMinutes = static_cast<int>(local.tm_gmtoff / 60);
     }
     if (settings.has("deadline")) {
-        facts.deadline = settings.value("deadline");
-        Deadline deadline;
-        if (!parseDeadline(facts.deadline, deadline)) {
-            problem = poolSettingsFile(poolFile) + ": deadline = " + facts.deadline +
-                      ": not a time such as 2026-06-01T18:00+02:00";
+        const std::string text = settings.value("deadline");
+        if (!parseDeadline(text, facts.deadline)) {
+            problem = poolSettingsFile(poolFile) + ": deadline = " + text + ": not a time such as 2026-06-01T18:00+02:00";
             return false;
         }
-        facts.picksHidden = now < deadline.at;
+        // One clock for the pool: every time in the deadline's zone, as the entry pages give it.
+        facts.hasDeadline = true;
+        facts.offsetMinutes = facts.deadline.offsetMinutes;
+        facts.picksHidden = now < facts.deadline.at;
     }
     return true;
 }
@@ -341,6 +357,7 @@ bool readPageSettings(const std::string& poolFile, std::int64_t now, PoolMoney& 
 std::string outlookHtml(const StoredPool& pool, const PoolOutlook& outlook, const std::string& poolName,
                         const PageFacts& facts) {
     const int games = gamesInTables(pool);
+    const Standing standing = standingOf(pool, outlook);
     int decidedGames = 0;
     for (int g = 1; g <= games; ++g) decidedGames += !pool.gameTable(g, winnerColumn).empty();
     const std::string& storedTop = pool.poolText[topLineSlot];
@@ -348,7 +365,7 @@ std::string outlookHtml(const StoredPool& pool, const PoolOutlook& outlook, cons
 
     std::string out = "<header>\n<h1>" + name + (outlook.finished ? " <span class=\"final\">Final</span>" : "") + "</h1>\n<p class=\"topline\">" +
            (storedTop.empty() ? std::string("QUINTARO") : htmlText(storedTop)) + "</p>\n";
-    if (outlook.finished) drawResult(out, pool, outlook);
+    if (outlook.finished) drawResult(out, pool, outlook, standing);
     out += "<ul class=\"facts\">";
     out += "<li><strong>" + std::to_string(decidedGames) + "</strong> of " + std::to_string(games) +
            (games == 1 ? " game" : " games") + " decided</li>";
@@ -367,14 +384,63 @@ std::string outlookHtml(const StoredPool& pool, const PoolOutlook& outlook, cons
         out += "</li>";
     }
     out += "</ul>\n";
-    if (facts.changed != 0) out += "<p class=\"asof\">as of " + timeText(facts.changed, facts.utcOffset) + "</p>\n";
-    out += "</header>\n";
+    if (facts.changed != 0)
+        out += "<p class=\"asof\">as of " + dateAndTimeInWords(facts.changed, facts.offsetMinutes, false) + "</p>\n";
+    out += "</header>\n<main>\n";
 
-    out += "<section id=\"bracket\">\n<h2>The bracket</h2>\n<p class=\"swipe\">The bracket scrolls sideways to the finals.</p>\n";
+    // The standings first: on a phone they are what the page is opened for.
+    drawStandings(out, pool, outlook, standing, facts);
+    out += "<section id=\"bracket\" aria-labelledby=\"bracket-heading\">\n<h2 id=\"bracket-heading\">The bracket</h2>\n"
+           "<p class=\"swipe\">The bracket scrolls sideways to the finals.</p>\n";
     out += bracketDrawing(pool, winnersEntered(pool));
     out += "</section>\n";
-    drawStandings(out, pool, outlook, facts);
-    drawPicks(out, pool, outlook, facts);
+    drawPicks(out, pool, outlook, standing, facts);
+    out += "</main>\n";
     return htmlDocument("<meta name=\"generator\" content=\"quintaro-outlook\">\n",
                         name + (outlook.finished ? " \u2013 final standings" : " \u2013 standings"), pageStyle(), out);
+}
+
+std::string ownStandingHtml(const StoredPool& pool, const PoolOutlook& outlook, int slot, const std::string& standingsLink) {
+    if (slot < 1 || slot > outlook.players) return "";
+    const Standing standing = standingOf(pool, outlook);
+    const PagePlace& place = standing.of(slot);
+    const PlayerOutlook& row = outlook.rows[static_cast<std::size_t>(slot) - 1];
+    const bool open = !outlook.finished, paying = !outlook.shares.empty();
+    const bool winner = std::find(outlook.winners.begin(), outlook.winners.end(), slot) != outlook.winners.end();
+    auto item = [](const std::string& term, const std::string& value, const std::string& id) {
+        return "<li id=\"" + id + "\"><span class=\"term\">" + term + "</span> <span class=\"value\">" + value + "</span></li>\n";
+    };
+    std::string out = "<section id=\"you\" class=\"you" + std::string(outOfEverything(outlook, row) ? " out" : "") +
+                      "\" aria-labelledby=\"you-heading\">\n<h2 id=\"you-heading\">" +
+                      (outlook.finished ? "Where you finished" : "Where you stand") + (winner ? " <span class=\"badge\">winner</span>" : "") +
+                      "</h2>\n<ul class=\"stand\">\n";
+    out += item("Place", "<strong>" + placeHtml(place) + "</strong> of " + std::to_string(outlook.players), "you-place");
+    out += item("Points", "<strong>" + plainDecimal(row.points) + "</strong>", "you-points");
+    if (!standing.last.games.empty()) {
+        // In words here, where there is room: "Up 2 places, 5 points gained".
+        const int up = standing.last.placeBefore(slot) - place.place;
+        const float gained = row.points - standing.last.pointsBefore[static_cast<std::size_t>(slot) - 1];
+        const std::string move = up > 0   ? "<span class=\"move up\">\u25b2 Up " + std::to_string(up) + (up == 1 ? " place" : " places")
+                                 : up < 0 ? "<span class=\"move down\">\u25bc Down " + std::to_string(-up) + (up == -1 ? " place" : " places")
+                                          : std::string("<span class=\"move same\">Same place");
+        out += item("Change", move + "</span>, " + pointsInWords(gained) + " gained <span class=\"off\">since the results of " +
+                                  gamesText(pool, standing.last.games) + "</span>",
+                    "you-change");
+    }
+    if (open) {
+        out += item("Most still reachable", plainDecimal(row.maxPoints), "you-most");
+        out += item("Can still win", row.winsAlone + row.winsShared > 0 ? waysText(row.winsAlone + row.winsShared, outlook.outcomes)
+                                                                          : std::string("no longer"), "you-win");
+        if (paying)
+            out += item("In the money", row.inTheMoney > 0 ? waysText(row.inTheMoney, outlook.outcomes) : std::string("no longer"),
+                        "you-money");
+    }
+    if (paying)
+        out += item(open ? "In line for" : "Prize",
+                    row.share > 0 ? "<strong>" + moneyText(row.prize) + "</strong> <span class=\"off\">(" + percentText(row.share) + ")</span>"
+                                  : std::string("nothing"),
+                    "you-prize");
+    out += "</ul>\n";
+    if (!standingsLink.empty()) out += "<p class=\"tostandings\"><a href=\"" + standingsLink + "\">The full standings</a></p>\n";
+    return out + "</section>\n";
 }

@@ -129,6 +129,18 @@ std::string deadlineInWords(const Deadline& deadline) {
     return dateAndTimeInWords(deadline.at, deadline.offsetMinutes, deadline.at % 60 != 0);
 }
 
+std::string offsetStamp(std::int64_t at, int offsetMinutes) {
+    Broken b = broken(at, offsetMinutes);
+    char text[40];
+    const int magnitude = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+    std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02d:%02d:%02d", static_cast<long long>(b.year), b.month, b.day,
+                  b.hour, b.minute, b.second);
+    char zone[16] = "Z";
+    if (offsetMinutes != 0)
+        std::snprintf(zone, sizeof zone, "%c%02d:%02d", offsetMinutes < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
+    return std::string(text) + zone;
+}
+
 std::string utcStamp(std::int64_t at) {
     Broken b = broken(at, 0);
     char text[32];

@@ -22,6 +22,9 @@ std::string deadlineInWords(const Deadline& deadline);
 // The time of day, "12:03:41", and the date in words as above, in the deadline's zone.
 std::string clockTime(std::int64_t at, int offsetMinutes);
 std::string dateAndTimeInWords(std::int64_t at, int offsetMinutes, bool withSeconds);
+// The moment in the deadline's zone, "2027-03-19T12:03:41+01:00" ("Z" for UTC), as the status
+// lists it.
+std::string offsetStamp(std::int64_t at, int offsetMinutes);
 // The moment in UTC, "2027-03-19T11:03:41Z", as the journal keeps it; and back (false for any
 // other text).
 std::string utcStamp(std::int64_t at);

@@ -36,6 +36,12 @@ grep -q 'current folder' "$workdir/out.txt" || e2e_fail "--help does not say it 
 grep -q 'man quintaro' "$workdir/out.txt" || e2e_fail "--help does not point at man quintaro"
 [ -s "$workdir/err.txt" ] && e2e_fail "--help wrote to standard error"
 cp "$workdir/out.txt" "$workdir/help.txt"
+# The usage and the help file's tools section name every program installed beside it.
+tools_section=$(sed -n '/THE TOOLS BESIDE QUINTARO/,/\*\*END\*\*/p' "$source_dir/ZELKAP.TXT")
+for tool in quintaro-players quintaro-outlook quintaro-entry quintaro-paper; do
+    grep -q "^  $tool " "$workdir/out.txt" || e2e_fail "--help does not name $tool"
+    grep -q "^\"$tool " <<<"$tools_section" || e2e_fail "the help file's tools section does not name $tool"
+done
 
 for wrong in --bogus -h POOL "--help --version" "''" "--version extra"; do
     run_at_prompt "$wrong"

@@ -21,6 +21,12 @@ for page in "$@"; do
         grep -qx "$section" <<<"$text" || fail "$name: no $section section"
     done
     grep -q '@[A-Z_]*@' "$page" && fail "$name: a placeholder was not filled in"
+    # Every other program in SEE ALSO (read without the blanks and line ends man puts in a list).
+    see_also=$(sed -n '/^SEE ALSO$/,$p' <<<"$text" | tr -d ' \n')
+    for other in "$@"; do
+        other=$(basename "$other" .1)
+        [ "$other" = "$name" ] || grep -q "$other(1)" <<<"$see_also" || fail "$name: SEE ALSO lacks $other"
+    done
 done
 
 [ "$failures" = 0 ] && echo "all passed"

@@ -5,8 +5,12 @@
 // tie-breaker's answer in).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
+#include "harness/session.h"
+#include "harness/test_kit.h"
 #include "pool/pool.h"
 
 namespace league_detail {
@@ -76,6 +80,14 @@ inline void fillLeaguePool(int gamesDecided) {
 
 inline void fillLeaguePoolHalfWay() { league_detail::fillLeaguePool(6); }
 inline void fillLeaguePoolFinished() { league_detail::fillLeaguePool(11); }
+
+// The pool as its file reads back, the program's state left as a new run has it.
+inline StoredPool storedLeaguePool(void (*fill)()) {
+    StoredPool pool;
+    EXPECT_TRUE(readPoolFileBytes(poolFileOf(fill), pool));
+    freshRun();
+    return pool;
+}
 
 // The settings file the organiser keeps beside it: the payout, and who has paid.
 inline std::string leaguePoolSettings(int paidPlayers) {

@@ -29,7 +29,7 @@ TEST(BracketDrawing, DrawsAPlayersPicksAsTheResultsTheyWouldBe) {
     picks[2] = "CHARLIE";
     picks[6] = "BRAVO";
     const std::string drawing = bracketDrawing(pool, picks);
-    EXPECT_EQ(drawing.rfind("<div class=\"bracket\">\n<svg ", 0), 0u) << drawing.substr(0, 80);
+    EXPECT_EQ(drawing.rfind("<div class=\"bracket\" role=\"region\" aria-label=\"The bracket\" tabindex=\"0\">\n<svg ", 0), 0u) << drawing.substr(0, 80);
     EXPECT_EQ(drawing.substr(drawing.size() - 14), "</svg>\n</div>\n");
     // A picked winner is marked as won, the other team of the game as lost, and each goes on.
     EXPECT_NE(placeText(drawing, 1, "b").find("class=\"team won\""), std::string::npos) << placeText(drawing, 1, "b");

@@ -48,6 +48,7 @@ const char* markName(PickMark mark) {
     case PickMark::wrong: return "wrong";
     case PickMark::eliminated: return "eliminated";
     case PickMark::open: return "open";
+    case PickMark::picked: return "picked";
     }
     return "?";
 }
@@ -216,12 +217,15 @@ TEST(StandingsPageHeading, NamesThePoolItsTopLineGamesPlayersAndPot) {
         EXPECT_NE(page.find(shown), std::string::npos) << shown;
     EXPECT_EQ(page, outlookHtml(pool, calculateOutlook(pool), "CUP")) << "the same pool gives the same page";
 
-    // Players on equal points keep W's order, marked "=": the guess nearest the answer is marked
-    // where it decides the first place.
+    // The answer is in: of the two players on 5 points the one with the guess nearest it goes
+    // first, listed first, and the guess is marked where it decides the first place.
     std::string tom = page.substr(page.find("<tr id=\"player-3\""));
     tom = tom.substr(0, tom.find("</tr>"));
-    EXPECT_NE(tom.find("<td class=\"n place\">2<span class=\"eq\" title=\"equal on points\">=</span></td>"), std::string::npos) << tom;
-    EXPECT_NE(page.find("equal on points: the tie-breaker decides."), std::string::npos);
+    EXPECT_LT(page.find("<tr id=\"player-3\""), page.find("<tr id=\"player-2\"")) << "Tom entered after, closer to 45";
+    EXPECT_NE(tom.find("<td class=\"n place\">1</td>"), std::string::npos) << tom;
+    EXPECT_NE(page.find("<tr id=\"player-2\"><td class=\"n place\">2</td>"), std::string::npos);
+    EXPECT_NE(page.find("Equal on points, the guess closer to the tie-breaker&#39;s answer goes first, for the place as for the money."),
+              std::string::npos);
     EXPECT_NE(tom.find("45 <span class=\"off\">(0 off)</span><span class=\"closest\">"), std::string::npos) << tom;
     std::regex closest("class=\"closest\"");
     EXPECT_EQ(std::distance(std::sregex_iterator(page.begin(), page.end(), closest), std::sregex_iterator()), 1)
@@ -311,15 +315,28 @@ TEST(StandingsPageNeeds, AResultThatAnotherListedOneBringsWithItIsLeftOut) {
     EXPECT_EQ(needsOf(2).find("GAME #5"), std::string::npos) << needsOf(2);
 }
 
-// The page's rows against the W screen itself, run in the program: the same players in the same
-// order, numbered the same, on every shape of tie.
-TEST(StandingsPageOrder, IsTheOrderTheWScreenListsOnItsPointsList) {
-    struct Pool { const char* what; std::string bytes; };
+// The page's rows against the W screen itself, run in the program: before the tie-breaker's
+// answer the same players in the same order, equal totals sharing the number of the first of
+// them (1=, 1=, 3); once the answer is in, W's order with each run of equal totals ordered by the
+// guess, as the places are.
+TEST(StandingsPageOrder, IsTheOrderTheWScreenListsOnItsPointsListUntilTheAnswerOrdersTheTies) {
+    struct Pool { const char* what; bool answered; std::string bytes; };
     const std::vector<Pool> pools = {
-        {"24 players half-way", poolFileOf(fillLeaguePoolHalfWay)},
-        {"24 players finished", poolFileOf(fillLeaguePoolFinished)},
-        {"ties with and without guesses", poolFileOf([] {
+        {"24 players half-way", false, poolFileOf(fillLeaguePoolHalfWay)},
+        {"24 players finished, no answer", false, poolFileOf([] {
              fillLeaguePoolFinished();
+             tieBreakerResult.clear();
+         })},
+        {"24 players finished", true, poolFileOf(fillLeaguePoolFinished)},
+        {"ties with and without guesses", true, poolFileOf([] {
+             fillLeaguePoolFinished();
+             for (int p = 3; p <= 24; p += 3) playerTable(p, guessField).clear();
+             for (int p = 4; p <= 24; p += 4)
+                 for (int g = 1; g <= 11; ++g) playerTable(p, g) = playerTable(1, g);
+         })},
+        {"the same ties, no answer", false, poolFileOf([] {
+             fillLeaguePoolFinished();
+             tieBreakerResult.clear();
              for (int p = 3; p <= 24; p += 3) playerTable(p, guessField).clear();
              for (int p = 4; p <= 24; p += 4)
                  for (int g = 1; g <= 11; ++g) playerTable(p, g) = playerTable(1, g);
@@ -329,24 +346,47 @@ TEST(StandingsPageOrder, IsTheOrderTheWScreenListsOnItsPointsList) {
         StoredPool stored;
         ASSERT_TRUE(readPoolFileBytes(pool.bytes, stored)) << pool.what;
         std::string page = outlookHtml(stored, calculateOutlook(stored), "CUP");
-        std::vector<int> pageOrder;
-        std::regex row("<tr id=\"player-([0-9]+)\"[^>]*><td class=\"n place\">([0-9]+)");
+        std::vector<int> pageOrder, numbers;
+        std::regex row("<tr id=\"player-([0-9]+)\"[^>]*><td class=\"n place\">([0-9]+)(<span class=\"eq\")?");
+        bool anyShared = false;
         for (std::sregex_iterator it(page.begin(), page.end(), row), end; it != end; ++it) {
             pageOrder.push_back(std::stoi((*it)[1]));
-            EXPECT_EQ(std::stoi((*it)[2]), int(pageOrder.size())) << pool.what << ": numbered as W numbers";
+            numbers.push_back(std::stoi((*it)[2]));
+            const std::size_t k = numbers.size();
+            const bool sharesWithPrevious = k > 1 && numbers[k - 2] == numbers[k - 1];
+            EXPECT_TRUE(sharesWithPrevious || numbers[k - 1] == int(k)) << pool.what << ", row " << k;
+            if (sharesWithPrevious) {
+                EXPECT_TRUE((*it)[3].matched) << pool.what << ", row " << k << ": a shared place says so";
+            }
+            anyShared = anyShared || (*it)[3].matched;
         }
         ASSERT_EQ(pageOrder.size(), 24u) << pool.what;
+        EXPECT_EQ(anyShared, !pool.answered || pool.what == std::string("ties with and without guesses")) << pool.what;
 
         Session s({{"CUP", pool.bytes}});
         s.key('W').line("CUP").line("P");
+        std::vector<int> wOrder;
         for (int k = 1; k <= 24; ++k) {
             int screenRow = k <= 22 ? k + 1 : k - 21, column = k <= 22 ? 1 : 28;
-            std::string name = stored.playerTable(pageOrder[std::size_t(k) - 1], nameField).substr(0, 12);
             char number[8];
             std::snprintf(number, sizeof number, "%2d ", k);
-            EXPECT_EQ(s.text(screenRow, column, int(3 + name.size())), number + name)
-                << pool.what << ", entry " << k << "\n" << s.dump();
+            int found = 0;
+            for (int p = 1; p <= 24 && !found; ++p) {
+                std::string name = stored.playerTable(p, nameField).substr(0, 12);
+                if (s.text(screenRow, column, int(3 + name.size())) == number + name) found = p;
+            }
+            ASSERT_NE(found, 0) << pool.what << ", entry " << k << "\n" << s.dump();
+            wOrder.push_back(found);
         }
+        // The page's order is W's, each run of equal numbers in W's order among themselves.
+        std::vector<int> expected = wOrder;
+        auto numberOf = [&](int player) {
+            return numbers[std::size_t(std::find(pageOrder.begin(), pageOrder.end(), player) - pageOrder.begin())];
+        };
+        std::stable_sort(expected.begin(), expected.end(), [&](int x, int y) { return numberOf(x) < numberOf(y); });
+        EXPECT_EQ(pageOrder, expected) << pool.what;
+        if (!pool.answered) EXPECT_EQ(pageOrder, wOrder) << pool.what << ": without the answer, W's order itself";
+        else EXPECT_NE(pageOrder, wOrder) << pool.what << ": the answer orders a tie W leaves in slot order";
         freshRun();
     }
 }

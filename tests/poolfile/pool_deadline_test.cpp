@@ -50,6 +50,18 @@ TEST(PoolDeadline, ShowsTimesInTheDeadlinesZone) {
     EXPECT_EQ(dateAndTimeInWords(deadline.at, 0, false), "Friday 1 January 2027, 05:00 (UTC)");
 }
 
+// The status lists a save as ISO 8601 in the deadline's zone, a time the deadline's own reader reads back.
+TEST(PoolDeadline, StampsInTheDeadlinesZoneReadBack) {
+    struct Case { int offset; const char* stamp; };
+    for (auto [offset, stamp] : {Case{60, "2027-03-19T12:00:15+01:00"}, Case{-330, "2027-03-19T05:30:15-05:30"},
+                                 Case{0, "2027-03-19T11:00:15Z"}}) {
+        EXPECT_EQ(offsetStamp(1805454015, offset), stamp);
+        Deadline back;
+        ASSERT_TRUE(parseDeadline(stamp, back)) << stamp;
+        EXPECT_EQ(back.at, 1805454015) << stamp;
+    }
+}
+
 TEST(PoolDeadline, JournalStampsReadBack) {
     for (std::int64_t at : {std::int64_t(0), std::int64_t(1805454015), std::int64_t(4102444799)}) {
         std::int64_t back = -1;

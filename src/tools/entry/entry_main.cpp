@@ -273,8 +273,8 @@ static int status(EntrySite& site, bool asCsv) {
         const JournalRecord* saved = said.saved;
         if (asCsv) {
             out += csvField(invitation.name) + "," + csvField(invitation.email) + "," + csvField(state) + "," +
-                   (saved ? utcStamp(saved->at) : "") + "," + (saved ? std::to_string(saved->change) : "") + "," +
-                   csvField(said.reason) + "\r\n";
+                   (saved ? offsetStamp(saved->at, site.settings.deadline.offsetMinutes) : "") + "," +
+                   (saved ? std::to_string(saved->change) : "") + "," + csvField(said.reason) + "\r\n";
             continue;
         }
         lines += "  " + state + std::string(state.size() < 16 ? 16 - state.size() : 1, ' ') +

@@ -8,6 +8,7 @@
 #include "outcomes/outlook.h"
 #include "page/bracket_drawing.h"
 #include "page/html_kit.h"
+#include "page/pick_marks.h"
 #include "page/standings_page.h"
 #include "platform/cp437.h"
 
@@ -34,8 +35,8 @@ std::string headHtml(const PageHead& head) {
     std::string top = head.topLine.empty() ? head.poolName : head.topLine;
     return "<header>\n<p class=\"topline\">" + htmlText(top) + "</p>\n<h1>" + htmlText(head.poolName) +
            ": your picks</h1>\n<p class=\"who\">For <strong>" + htmlEscaped(head.playerName) +
-           "</strong></p>\n<p class=\"deadline\">Entries close " + deadlineInWords(head.deadline) +
-           ".</p>\n</header>\n";
+           "</strong></p>\n<p class=\"deadline\">Entries " + (head.closed ? "closed " : "close ") +
+           deadlineInWords(head.deadline) + ".</p>\n</header>\n";
 }
 
 std::string titleOf(const PageHead& head, const std::string& what) {
@@ -115,25 +116,54 @@ bool isGuess(const std::string& guess) {
 
 namespace {
 
-// The player's bracket drawn as the standings page draws the real one, the picks as its results.
+// The player's picks as the pages mark them: "your pick" while the pool has no result, else as
+// each stands against the results.
+std::vector<PickMark> marksOf(const StoredPool& pool, const std::vector<GameChoice>& choices) {
+    std::vector<std::string> picks;
+    for (const GameChoice& choice : choices) picks.push_back(choice.pick);
+    return marksOfOwnPicks(pool, picks);
+}
+
+// The player's bracket drawn as the standings page draws the real one, the picks in the places
+// of the results, each marked as a pick.
 std::string bracketFigure(const StoredPool& pool, const std::vector<GameChoice>& choices) {
     GameResults picks;
     for (const GameChoice& choice : choices) picks[choice.game] = choice.pick;
-    return bracketDrawing(pool, picks) + "<p class=\"scrollhint\">The bracket scrolls sideways.</p>\n";
+    return picksDrawing(pool, picks, marksOf(pool, choices)) + "<p class=\"scrollhint\">The bracket scrolls sideways.</p>\n";
 }
 
 std::string picksTable(const StoredPool& pool, const std::vector<GameChoice>& choices, const std::string& guess) {
-    std::string out =
-        "<div class=\"scroll\">\n<table class=\"mine\">\n<thead><tr><th scope=\"col\">Game</th>"
-        "<th scope=\"col\">Your pick</th></tr></thead>\n<tbody>\n";
-    for (const GameChoice& choice : choices)
-        out += "<tr><th scope=\"row\">" + gameNameText(pool, choice.game) + " <span class=\"off\">" +
-               gamePointsText(pool, choice.game) + "</span></th><td>" +
-               (choice.pick.empty() ? std::string("no pick") : htmlText(choice.pick)) + "</td></tr>\n";
+    const std::vector<PickMark> marks = marksOf(pool, choices);
+    std::string out = marksLegendHtml(!anyResult(pool)) +
+                      "<table class=\"mine\">\n<thead><tr><th scope=\"col\">Game</th>"
+                      "<th scope=\"col\">Your pick</th></tr></thead>\n<tbody>\n";
+    for (const GameChoice& choice : choices) {
+        const PickMark mark = marks[static_cast<std::size_t>(choice.game) - 1];
+        out += "<tr id=\"mine-" + std::to_string(choice.game) + "\"><th scope=\"row\">" + gameHeadingHtml(pool, choice.game) +
+               "</th>" + (choice.pick.empty() ? std::string("<td>no pick</td>")
+                                              : std::string("<td class=\"pick ") + lookOf(mark).className + "\">" +
+                                                    markSignHtml(mark) + htmlText(choice.pick) + "</td>") +
+               "</tr>\n";
+    }
     const std::string& question = pool.poolText[questionSlot];
     out += "<tr><th scope=\"row\">" + (question.empty() ? std::string("Tie-breaker") : htmlText(question)) +
            "</th><td>" + (guess.empty() ? std::string("no guess") : htmlEscaped(guess)) + "</td></tr>\n";
-    return out + "</tbody>\n</table>\n</div>\n";
+    return out + "</tbody>\n</table>\n";
+}
+
+// The picks the entry holds that its earlier picks no longer allow, which choicesFor cleared:
+// "GAME #5 (LIONS)".
+std::string clearedPicksText(const StoredPool& pool, const std::vector<GameChoice>& choices, const EntryPicks& entry) {
+    std::vector<std::string> cleared;
+    for (const GameChoice& choice : choices) {
+        const std::size_t at = static_cast<std::size_t>(choice.game) - 1;
+        if (at < entry.picks.size() && !entry.picks[at].empty() && choice.pick.empty())
+            cleared.push_back(cp437ToUtf8(gameName(pool, choice.game)) + " (" + cp437ToUtf8(entry.picks[at]) + ")");
+    }
+    std::string text;
+    for (std::size_t i = 0; i < cleared.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == cleared.size() ? " and " : ", ") + cleared[i];
+    return text;
 }
 
 std::string changeButton(const std::vector<GameChoice>& choices, const EntryPicks& entry, const std::string& label,
@@ -158,13 +188,18 @@ Page stepPage(const StoredPool& pool, const PageHead& head, const EntryPicks& en
     std::string body = headHtml(head);
     body += "<p class=\"steps\">Step " + std::to_string(step) + " of " + std::to_string(steps + 1) +
             (step <= 3 ? std::string(": ") + stepNames[step] : std::string()) + "</p>\n" + notice(noticeText);
+    const std::string cleared = clearedPicksText(pool, choices, entry);
+    if (!cleared.empty())
+        body += notice("Cleared: " + cleared + ". Your changed picks no longer send " +
+                       (cleared.find(" and ") == std::string::npos && cleared.find(", ") == std::string::npos ? "that team"
+                                                                                                            : "those teams") +
+                       " to that game; pick again on this step or the next.");
     body += "<form method=\"get\" action=\"" + (last ? std::string("review") : std::to_string(step + 1)) + "\">\n";
     body += hiddenFields(choices, entry, step, last);
     for (const GameChoice& choice : choices) {
         if (roundOf(choice.game) != step) continue;
         const std::string field = "pick_" + std::to_string(choice.game);
-        body += "<fieldset class=\"game\">\n<legend>" + gameNameText(pool, choice.game) + "<span class=\"pts\">" +
-                gamePointsText(pool, choice.game) + "</span></legend>\n";
+        body += "<fieldset class=\"game\">\n<legend>" + gameHeadingHtml(pool, choice.game) + "</legend>\n";
         int offered = 0;
         for (const std::string* team : {&choice.a, &choice.b}) {
             if (team->empty() || (team == &choice.b && choice.b == choice.a)) continue;
@@ -206,8 +241,9 @@ Page reviewPage(const StoredPool& pool, const PageHead& head, const EntryPicks& 
     return document(titleOf(head, "review"), body);
 }
 
-Page homePage(const StoredPool& pool, const PageHead& head, const EntryPicks* saved, int change, std::int64_t savedAt) {
-    std::string body = headHtml(head);
+Page homePage(const StoredPool& pool, const PageHead& head, const EntryPicks* saved, int change, std::int64_t savedAt,
+              const std::string& standing) {
+    std::string body = headHtml(head) + standing;
     if (!saved) {
         body +=
             "<p>You have not entered your picks yet. They are asked one round at a time, each game offering only "
@@ -224,8 +260,8 @@ Page homePage(const StoredPool& pool, const PageHead& head, const EntryPicks* sa
     else
         body += "<p>Your picks, saved " + dateAndTimeInWords(savedAt, head.deadline.offsetMinutes, true) + " (change " +
                 std::to_string(change) + "). You can change them until the entries close.</p>\n";
-    body += bracketFigure(pool, choices) + picksTable(pool, choices, saved->guess);
     body += "<div class=\"buttons\">\n" + changeButton(choices, *saved, "Change your picks", "") + "</div>\n";
+    body += "<h2>Your picks</h2>\n" + bracketFigure(pool, choices) + picksTable(pool, choices, saved->guess);
     return document(titleOf(head, "your picks"), body);
 }
 
@@ -233,7 +269,7 @@ Page receiptPage(const StoredPool& pool, const PageHead& head, const EntryPicks&
                  std::int64_t savedAt, bool inPoolFile) {
     const std::vector<GameChoice> choices = choicesFor(pool, saved);
     std::string body = headHtml(head);
-    body += "<p class=\"receipt\" role=\"status\">Saved at " + clockTime(savedAt, head.deadline.offsetMinutes) +
+    body += "<p class=\"receipt\" role=\"status\">Saved " + dateAndTimeInWords(savedAt, head.deadline.offsetMinutes, true) +
             ", change " + std::to_string(change) + "; you can change your picks until " +
             deadlineInWords(head.deadline) + ".</p>\n";
     body += std::string("<p>") +
@@ -245,19 +281,28 @@ Page receiptPage(const StoredPool& pool, const PageHead& head, const EntryPicks&
     return document(titleOf(head, "saved"), body);
 }
 
-Page closedPage(const StoredPool& pool, const PageHead& head, const EntryPicks* saved, bool rejected) {
+Page closedPage(const StoredPool& pool, const PageHead& head, const EntryPicks* picks, bool picksFromPool,
+                const std::string& standing, bool rejected) {
     std::string body = headHtml(head);
-    if (rejected) body += notice("Not saved: the entries closed " + deadlineInWords(head.deadline) + ".");
-    else body += "<p>The entries closed " + deadlineInWords(head.deadline) + ".</p>\n";
-    if (saved) {
-        const std::vector<GameChoice> choices = choicesFor(pool, *saved);
-        body += "<p>Your picks as saved before the deadline:</p>\n" + bracketFigure(pool, choices) +
-                picksTable(pool, choices, saved->guess);
+    if (rejected) body += notice("Not saved: your picks came after the deadline.");
+    body += standing.empty() ? "<p class=\"tostandings\"><a href=\"standings\">The standings</a></p>\n" : standing;
+    if (picks) {
+        const std::vector<GameChoice> choices = choicesFor(pool, *picks);
+        body += std::string("<h2>Your picks</h2>\n<p>") +
+                (picksFromPool ? "Your picks as the pool holds them." : "Your picks as saved before the deadline; they have not reached the pool.") +
+                "</p>\n" + bracketFigure(pool, choices) + picksTable(pool, choices, picks->guess);
     } else {
-        body += "<p>No picks were saved from this link before the deadline.</p>\n";
+        body += "<p>No picks were saved from this link before the deadline, and the pool holds none for you.</p>\n";
     }
-    body += "<p><a href=\"standings\">The standings</a></p>\n";
     return document(titleOf(head, rejected ? "entries closed" : "your picks"), body);
+}
+
+std::string standingOnLink(const StoredPool& pool, const std::string& poolFile, int slot, std::int64_t now) {
+    PoolMoney money;
+    PageFacts facts;
+    std::string problem;
+    if (slot < 1 || slot > listedPlayers(pool) || !readPageSettings(poolFile, now, money, facts, problem)) return "";
+    return ownStandingHtml(pool, calculateOutlook(pool, false, money), slot, facts.picksHidden ? "" : "standings");
 }
 
 Page refusedPage(const StoredPool& pool, const PageHead& head, const EntryPicks& saved, int change,
@@ -267,8 +312,8 @@ Page refusedPage(const StoredPool& pool, const PageHead& head, const EntryPicks&
     body += notice("Your saved picks (change " + std::to_string(change) + ") are not in the pool: " + reason + ".");
     body += "<p>The organiser has changed the pool since you saved. Below are your picks as the pool now allows "
             "them; a game without a pick needs one again. Please check them and save them again.</p>\n";
-    body += bracketFigure(pool, choices) + picksTable(pool, choices, saved.guess);
     body += "<div class=\"buttons\">\n" + changeButton(choices, saved, "Enter your picks again", "") + "</div>\n";
+    body += "<h2>Your picks</h2>\n" + bracketFigure(pool, choices) + picksTable(pool, choices, saved.guess);
     return document(titleOf(head, "not in the pool"), body);
 }
 
@@ -276,12 +321,14 @@ Page messagePage(const std::string& title, const std::string& text) {
     return document(htmlEscaped(title), "<h1>" + htmlEscaped(title) + "</h1>\n<p>" + htmlEscaped(text) + "</p>\n");
 }
 
-Page standingsPage(const StoredPool& pool, const std::string& poolFile, const std::string& poolName, std::int64_t now) {
+Page standingsPage(const StoredPool& pool, const std::string& poolFile, const std::string& poolName, std::int64_t now,
+                   int viewer) {
     PoolMoney money;
     PageFacts facts;
     std::string problem;
     if (!readPageSettings(poolFile, now, money, facts, problem))
         return messagePage("Not open just now", "The standings cannot be shown just now. Please try again later.");
+    facts.viewer = viewer;
     Page page;
     page.html = outlookHtml(pool, calculateOutlook(pool, true, money), poolName, facts);
     page.styles.push_back(pageStyle());

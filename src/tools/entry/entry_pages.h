@@ -36,6 +36,7 @@ struct PageHead {
     std::string poolName, topLine;   // code page 437
     std::string playerName;          // UTF-8, as invited
     Deadline deadline;
+    bool closed = false;             // the deadline has passed
 };
 
 struct Page {
@@ -43,25 +44,36 @@ struct Page {
     std::vector<std::string> styles;   // the inline styles, for the Content-Security-Policy
 };
 
-// Step k of the bracket; notice is shown above it (plain text, escaped here).
+// Step k of the bracket; notice is shown above it (plain text, escaped here). A pick the entry
+// holds that its earlier picks no longer allow is cleared, and the page says which and why.
 Page stepPage(const StoredPool& pool, const PageHead& head, const EntryPicks& entry, int step,
               const std::string& notice);
 Page reviewPage(const StoredPool& pool, const PageHead& head, const EntryPicks& entry);
-// The link's own page: the saved picks ready to change (change 0: the picks the pool holds for
-// the player, typed at the terminal), or the start when there are none.
-Page homePage(const StoredPool& pool, const PageHead& head, const EntryPicks* saved, int change, std::int64_t savedAt);
+// The link's own page: the player's own line when the pool holds the player (standing, from
+// standingOnLink), then the saved picks ready to change (change 0: the picks the pool holds for
+// the player, imported or typed at the terminal), or the start when there are none.
+Page homePage(const StoredPool& pool, const PageHead& head, const EntryPicks* saved, int change, std::int64_t savedAt,
+              const std::string& standing = "");
 // The answer to Save.
 Page receiptPage(const StoredPool& pool, const PageHead& head, const EntryPicks& saved, int change,
                  std::int64_t savedAt, bool inPoolFile);
-// After the deadline: the saved picks, read-only, beside a link to the standings. rejected: a
-// save came too late.
-Page closedPage(const StoredPool& pool, const PageHead& head, const EntryPicks* saved, bool rejected);
+// After the deadline: the player's own line first (standing), then the picks, read-only and
+// marked as they stand: the pool's own (picksFromPool) where it holds the player, else the last
+// save. rejected: a save came too late.
+Page closedPage(const StoredPool& pool, const PageHead& head, const EntryPicks* picks, bool picksFromPool,
+                const std::string& standing, bool rejected);
+// The player's own line on their link (ownStandingHtml) from the pool and its settings file (the
+// payout), with the link to the standings once the entries are closed; empty while the pool
+// holds nobody in that slot or the settings file cannot be used.
+std::string standingOnLink(const StoredPool& pool, const std::string& poolFile, int slot, std::int64_t now);
 // The link's page when the pool did not take the saved picks (a team renamed, the player removed,
 // a new pool): the reason in plain words, and the picks offered again as the pool now allows them.
 Page refusedPage(const StoredPool& pool, const PageHead& head, const EntryPicks& saved, int change,
                  const std::string& reason);
 // A page with a heading and one paragraph: the errors, the unknown address.
 Page messagePage(const std::string& title, const std::string& text);
-// The standings page of the pool, as quintaro-outlook --html makes it from the same files; a page
-// that says so when the settings file cannot be used.
-Page standingsPage(const StoredPool& pool, const std::string& poolFile, const std::string& poolName, std::int64_t now);
+// The standings page of the pool, as quintaro-outlook --html makes it from the same files, with
+// the row of the player whose link opened it (viewer, a slot; 0 for none) marked; a page that
+// says so when the settings file cannot be used.
+Page standingsPage(const StoredPool& pool, const std::string& poolFile, const std::string& poolName, std::int64_t now,
+                   int viewer = 0);

@@ -389,8 +389,19 @@ EntryPicks picksOfForm(const StoredPool& pool, const FormFields& form) {
 }
 
 PageHead headOf(const EntrySite& site, const Invitation& invitation) {
-    return {site.poolName, site.pool.poolText[topLineSlot], invitation.name, site.settings.deadline};
+    return {site.poolName, site.pool.poolText[topLineSlot], invitation.name, site.settings.deadline, site.closed};
 }
+
+// The pool's slot of the invited player, 0 while the pool holds nobody of that name.
+int slotOfPlayer(const EntrySite& site, const Invitation& invitation) {
+    const std::vector<int> slots = slotsCalled(site.pool, inCp437(invitation.name));
+    return slots.empty() ? 0 : slots.front();
+}
+
+// After the deadline the link shows the player's own line, then the picks the pool scores (or,
+// when they never reached it, the last save).
+Page closedPageOf(const EntrySite& site, const Invitation& invitation, const JournalRecord* saved, std::int64_t now,
+                  bool rejected);
 
 // The cross-site test of a form sent to the server.
 bool sentFromOurPages(const EntrySite& site, const HttpRequest& request) {
@@ -434,7 +445,7 @@ HttpResponse save(EntrySite& site, const Invitation& invitation, const HttpReque
     const JournalRecord* before = lastSaveOf(site, invitation);
     if (site.closed) {
         EntryPicks saved = before ? picksOfRecord(*before) : EntryPicks{};
-        return withPage(403, closedPage(site.pool, headOf(site, invitation), before ? &saved : nullptr, true));
+        return withPage(403, closedPageOf(site, invitation, before, now, true));
     }
     // Without any pool read, no pick can be checked.
     if (!site.poolRead)
@@ -491,9 +502,8 @@ HttpResponse save(EntrySite& site, const Invitation& invitation, const HttpReque
 }   // namespace
 
 bool picksInPool(const EntrySite& site, const Invitation& invitation, EntryPicks& entry) {
-    const std::vector<int> slots = slotsCalled(site.pool, inCp437(invitation.name));
-    if (slots.empty()) return false;
-    const int p = slots.front();
+    const int p = slotOfPlayer(site, invitation);
+    if (p == 0) return false;
     entry = EntryPicks{};
     bool any = false;
     for (int g = 1; g <= gamesInBracket(site.pool); ++g) {
@@ -503,6 +513,19 @@ bool picksInPool(const EntrySite& site, const Invitation& invitation, EntryPicks
     entry.guess = cp437ToUtf8(site.pool.playerTable(p, guessField));
     return any;
 }
+
+namespace {
+
+Page closedPageOf(const EntrySite& site, const Invitation& invitation, const JournalRecord* saved, std::int64_t now,
+                  bool rejected) {
+    EntryPicks shown;
+    const bool fromPool = picksInPool(site, invitation, shown);
+    if (!fromPool && saved) shown = picksOfRecord(*saved);
+    return closedPage(site.pool, headOf(site, invitation), fromPool || saved ? &shown : nullptr, fromPool,
+                      standingOnLink(site.pool, site.poolFile, slotOfPlayer(site, invitation), now), rejected);
+}
+
+}   // namespace
 
 HttpResponse answerRequest(EntrySite& site, const HttpRequest& request, std::int64_t now) {
     const bool get = request.method == "GET" || request.method == "HEAD", post = request.method == "POST";
@@ -543,17 +566,19 @@ HttpResponse answerRequest(EntrySite& site, const HttpRequest& request, std::int
     if (!site.poolProblem.empty())
         return refusedRequest(503, "Not open just now", "The pool cannot be read just now. Please try again later.");
     if (site.closed) {
-        if (page == "standings") return withPage(200, standingsPage(site.pool, site.poolFile, site.poolName, now));
-        return withPage(200, closedPage(site.pool, head, saved ? &savedPicks : nullptr, false));
+        if (page == "standings")
+            return withPage(200, standingsPage(site.pool, site.poolFile, site.poolName, now, slotOfPlayer(site, *invitation)));
+        return withPage(200, closedPageOf(site, *invitation, saved, now, false));
     }
     if (page == "standings") return notFound();   // nobody sees another player's picks before the deadline
     if (page.empty()) {
         if (state.state == EntryState::refused)
             return withPage(200, refusedPage(site.pool, head, savedPicks, saved->change, state.reason));
-        if (saved) return withPage(200, homePage(site.pool, head, &savedPicks, saved->change, saved->at));
+        const std::string standing = standingOnLink(site.pool, site.poolFile, slotOfPlayer(site, *invitation), now);
+        if (saved) return withPage(200, homePage(site.pool, head, &savedPicks, saved->change, saved->at, standing));
         EntryPicks fromPool;
         if (picksInPool(site, *invitation, fromPool))
-            return withPage(200, homePage(site.pool, head, &fromPool, 0, now));
+            return withPage(200, homePage(site.pool, head, &fromPool, 0, now, standing));
         return withPage(200, homePage(site.pool, head, nullptr, 0, 0));
     }
 

@@ -39,6 +39,10 @@ static const char help[] =
     "  --what-if add what each player needs (the result of an open game that most raises the\n"
     "            share of outcomes won); with --csv and --json also the outcomes won under every\n"
     "            result of every open game\n"
+    "  --include-hidden\n"
+    "            until the entry deadline (POOLFILE.conf, set by quintaro-entry invite) the\n"
+    "            forms to share show nobody's picks: --html leaves them out, --csv and --json\n"
+    "            refuse --picks and --what-if; with this option they give them all the same\n"
     "  --help    show this text\n"
     "  --version show the version\n"
     "  --        the arguments after it are files, even when they begin with \"-\"\n"
@@ -57,7 +61,7 @@ static int answer(const std::string& text) { return writeToStandardOutput(text) 
 
 int main(int argc, char** argv) {
     // Beyond every short option.
-    enum { csvOption = firstLongOnlyOption, jsonOption, picksOption, versionOption, htmlOption, whatIfOption };
+    enum { csvOption = firstLongOnlyOption, jsonOption, picksOption, versionOption, htmlOption, whatIfOption, hiddenOption };
     static const option longOptions[] = {
         {"csv", no_argument, nullptr, csvOption},
         {"json", no_argument, nullptr, jsonOption},
@@ -66,9 +70,10 @@ int main(int argc, char** argv) {
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, versionOption},
         {"what-if", no_argument, nullptr, whatIfOption},
+        {"include-hidden", no_argument, nullptr, hiddenOption},
         {nullptr, 0, nullptr, 0},
     };
-    bool csv = false, json = false, html = false, picks = false, whatIf = false;
+    bool csv = false, json = false, html = false, picks = false, whatIf = false, includeHidden = false;
     opterr = 0;   // the messages are the tool's own
     for (int c; (c = getopt_long(argc, argv, "h", longOptions, nullptr)) != -1;) {
         switch (c) {
@@ -77,6 +82,7 @@ int main(int argc, char** argv) {
         case htmlOption: html = true; break;
         case picksOption: picks = true; break;
         case whatIfOption: whatIf = true; break;
+        case hiddenOption: includeHidden = true; break;
         case 'h': return answer(std::string(usage) + help);
         case versionOption: return answer("quintaro-outlook " QUINTARO_VERSION "\n");
         default:   // '?': an unknown option, or a value given to one that takes none
@@ -105,6 +111,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quintaro-outlook: %s\n", printable(problem).c_str());
         return 1;
     }
+
+    // Until the deadline the forms meant to be passed round show nobody's picks: the page leaves
+    // them out by itself, the CSV and the JSON would carry them whole, so they are refused.
+    if (facts.picksHidden && (csv || json) && (picks || whatIf) && !includeHidden) {
+        std::fprintf(stderr,
+                     "quintaro-outlook: %s: the picks are hidden until the entries close, %s: --picks and --what-if "
+                     "with --csv or --json need --include-hidden\n",
+                     printable(files[0]).c_str(), deadlineInWords(facts.deadline).c_str());
+        return 1;
+    }
+    if (includeHidden) facts.picksHidden = false;
 
     // The standings page always says what each player still in the running needs.
     PoolOutlook outlook = calculateOutlook(*pool, whatIf || html, money);

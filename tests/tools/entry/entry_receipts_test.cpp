@@ -268,7 +268,7 @@ TEST_F(Receipts, AReceiptStandsWhileThePoolFileIsAway) {
     std::filesystem::rename(folder / "CUP", folder / "CUP.away");
     HttpResponse receipt = get("/e/" + annToken + "/saved");
     EXPECT_EQ(receipt.status, 200);
-    EXPECT_TRUE(shows(receipt, "Saved at 12:03:41, change 1;")) << receipt.body;
+    EXPECT_TRUE(shows(receipt, "Saved Thursday 18 March 2027, 12:03:41 (UTC+01:00), change 1;")) << receipt.body;
     EXPECT_EQ(get("/e/" + annToken + "/1").status, 503);
 
     EntrySite without;

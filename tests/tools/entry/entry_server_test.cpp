@@ -226,12 +226,13 @@ TEST_F(EntryServer, SavesAreJournaledAndAnsweredWithAReceipt) {
     HttpResponse receipt = get("/e/" + annToken + "/saved");
     EXPECT_TRUE(
         shows(receipt,
-              "Saved at 12:03:41, change 1; you can change your picks until Friday 19 March 2027, 12:00 (UTC+01:00)."))
+              "Saved Thursday 18 March 2027, 12:03:41 (UTC+01:00), change 1; you can change your picks until Friday 19 "
+              "March 2027, 12:00 (UTC+01:00)."))
         << receipt.body;
     // A reload of the receipt saves nothing more.
     get("/e/" + annToken + "/saved");
     EXPECT_EQ(save(annToken, picksForm(goodPicks, "55"), dayBefore + 60).status, 303);
-    EXPECT_TRUE(shows(get("/e/" + annToken + "/saved"), "Saved at 12:04:41, change 2;"));
+    EXPECT_TRUE(shows(get("/e/" + annToken + "/saved"), "Saved Thursday 18 March 2027, 12:04:41 (UTC+01:00), change 2;"));
     // The link opens the saved picks, ready to change; nobody else's.
     HttpResponse home = get("/e/" + annToken + "/");
     EXPECT_TRUE(shows(home, "(change 2)"));
@@ -248,14 +249,16 @@ TEST_F(EntryServer, TheDeadlineClosesTheEntriesForGood) {
 
     HttpResponse late = save(annToken, picksForm(goodPicks, "99"), deadline);
     EXPECT_EQ(late.status, 403);
-    EXPECT_TRUE(shows(late, "Not saved: the entries closed Friday 19 March 2027, 12:00 (UTC+01:00)."));
+    EXPECT_TRUE(shows(late, "Not saved: your picks came after the deadline."));
+    EXPECT_TRUE(shows(late, "Entries closed Friday 19 March 2027, 12:00 (UTC+01:00)."));
     EXPECT_TRUE(shows(late, "<td>40</td>")) << "what was saved before";
     // A clock stepped back does not open them again.
     EXPECT_EQ(save(annToken, picksForm(goodPicks, "99"), deadline - 3600).status, 403);
     HttpResponse home = get("/e/" + annToken + "/", deadline - 3600);
-    EXPECT_TRUE(shows(home, "The entries closed"));
+    EXPECT_TRUE(shows(home, "Entries closed Friday 19 March 2027"));
+    EXPECT_FALSE(shows(home, "Entries close ")) << "closed, said once";
     EXPECT_FALSE(shows(home, "<form"));
-    EXPECT_TRUE(shows(get("/e/" + annToken + "/1", deadline + 5), "The entries closed"));
+    EXPECT_TRUE(shows(get("/e/" + annToken + "/1", deadline + 5), "Entries closed"));
     HttpResponse standings = get("/e/" + annToken + "/standings", deadline + 5);
     EXPECT_EQ(standings.status, 200);
     EXPECT_TRUE(shows(standings, "Standings"));
@@ -404,3 +407,26 @@ TEST_F(EntryServer, PicksTypedAtTheTerminalOpenReadyToChange) {
 }
 
 }  // namespace
+
+// A player the pool holds (imported, or typed at the terminal) and invited later: after the
+// deadline the link opens with their own line, then the pool's picks marked as they stand, and
+// the standings through it mark their row.
+TEST_F(EntryServer, ThePoolsOwnPlayerReadsTheirPlaceAndTheirPicksAsThePoolHoldsThem) {
+    StoredPool pool = poolFrom(std::string(teams) + "winners LIONS BEARS\n"
+                               "player Ann Smith: TIGERS BEARS HAWKS SHARKS LIONS BEARS EAGLES HAWKS TIGERS LIONS BEARS guess 40\n"
+                               "player Cy: LIONS BEARS HAWKS SHARKS TIGERS LIONS EAGLES HAWKS TIGERS BEARS LIONS guess 50\n");
+    pool.poolText[topLineSlot] = "OFFICE POOL 2027";
+    writePool(pool);
+    HttpResponse home = get("/e/" + annToken + "/", deadline + 5);
+    ASSERT_EQ(home.status, 200);
+    EXPECT_LT(home.body.find("Where you stand"), home.body.find("Your picks as the pool holds them."));
+    EXPECT_TRUE(shows(home, "<strong>2</strong> of 2")) << "Ann has 1 point, Cy 2";
+    EXPECT_TRUE(shows(home, "<a href=\"standings\">The full standings</a>"));
+    EXPECT_TRUE(shows(home, "wrong: </span>TIGERS")) << "game 1 went to LIONS";
+    EXPECT_FALSE(shows(home, "No picks were saved"));
+    HttpResponse none = get("/e/" + bobToken + "/", deadline + 5);
+    EXPECT_TRUE(shows(none, "No picks were saved from this link before the deadline, and the pool holds none for you."));
+    EXPECT_FALSE(shows(none, "Where you stand"));
+    HttpResponse standings = get("/e/" + annToken + "/standings", deadline + 5);
+    EXPECT_TRUE(shows(standings, "<tr id=\"player-1\" class=\"me\">")) << standings.body.substr(0, 400);
+}

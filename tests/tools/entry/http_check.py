@@ -196,7 +196,7 @@ def main():
         check_headers(response, "save")
         response, page = request(port, "GET", ann + "saved")
         assert response.status == 200
-        assert "Saved at " in page and ", change 1; you can change your picks until " in page, page
+        assert "Saved " in page and " (UTC+01:00), change 1; " in page and ", change 1; you can change your picks until " in page, page
         check_headers(response, "receipt")
         # A reload of the receipt saves nothing; a second Save is change 2.
         request(port, "GET", ann + "saved")

@@ -223,20 +223,27 @@ TEST_F(OutlookTool, ThePageIsAsOfThePoolFilesLastChangeAndHidesThePicksUntilTheD
     ToolRun again = run("--html CUP");
     zone ? ::setenv("TZ", kept.c_str(), 1) : ::unsetenv("TZ");
     ASSERT_EQ(page.status, 0) << page.err;
-    EXPECT_NE(page.out.find("<p class=\"asof\">as of 1 June 2026, 18:00 (UTC+02:00)</p>"), std::string::npos);
+    EXPECT_NE(page.out.find("<p class=\"asof\">as of Monday 1 June 2026, 18:00 (UTC+02:00)</p>"), std::string::npos)
+        << "without a deadline, in the machine's zone";
     EXPECT_EQ(page.out, again.out) << "the same file gives the same page";
     EXPECT_NE(page.out.find("id=\"picks-1\""), std::string::npos) << "no deadline: the picks are shown";
 
-    struct Case { const char* deadline; bool hidden; };
-    for (auto [deadline, hidden] : {Case{"2999-01-01T00:00+01:00", true}, Case{"2000-01-01T12:30:00Z", false},
-                                    Case{"2026-06-01T18:00:00-05:30", false}}) {
+    // With a deadline every time is in its zone, the "as of" too; before it no pick and no guess.
+    struct Case { const char* deadline; bool hidden; const char* asOf; const char* inWords; };
+    for (auto [deadline, hidden, asOf, inWords] :
+         {Case{"2999-01-01T00:00+01:00", true, "Monday 1 June 2026, 17:00 (UTC+01:00)", "Tuesday 1 January 2999, 00:00 (UTC+01:00)"},
+          Case{"2000-01-01T12:30:00Z", false, "Monday 1 June 2026, 16:00 (UTC)", ""},
+          Case{"2026-06-01T18:00:00-05:30", false, "Monday 1 June 2026, 10:30 (UTC-05:30)", ""}}) {
         writeFile("CUP.conf", std::string("deadline = ") + deadline + "\n");
         ToolRun shown = run("--html CUP");
         ASSERT_EQ(shown.status, 0) << deadline << shown.err;
         EXPECT_EQ(shown.out.find("id=\"picks-1\"") == std::string::npos, hidden) << deadline;
         EXPECT_EQ(shown.out.find("class=\"needs\"") == std::string::npos, hidden) << deadline << ": the needs tell the picks";
+        EXPECT_EQ(shown.out.find("class=\"guess\"") == std::string::npos, hidden) << deadline << ": nobody's guess";
+        EXPECT_NE(shown.out.find(std::string("<p class=\"asof\">as of ") + asOf + "</p>"), std::string::npos) << deadline;
         if (hidden) {
-            EXPECT_NE(shown.out.find(std::string("The picks are shown once entries close, at ") + deadline + "."), std::string::npos);
+            EXPECT_NE(shown.out.find(std::string("The picks and the guesses are shown once the entries close, ") + inWords + "."),
+                      std::string::npos) << deadline;
         }
     }
     // What quintaro-entry refuses in the same file, the page refuses too: no second reading of it.
@@ -304,4 +311,32 @@ TEST(StandingsPageTool, WritesThePageNamedByTheFileAndRefusesASecondFormat) {
     EXPECT_EQ(run("--json --html pools/CUP", out), 2);
     EXPECT_EQ(out, "");
     std::filesystem::remove_all(folder);
+}
+
+// Before the entry deadline the CSV and the JSON, made to be passed round like the page, carry
+// nobody's picks: asked for them the tool refuses, unless the organiser asks for everything.
+TEST_F(OutlookTool, BeforeTheDeadlineTheFormsToShareCarryNoPicksUnlessAskedForEverything) {
+    writeFile("CUP", poolFileOf(threePlayersGameOneWon));
+    struct Case { const char* deadline; const char* arguments; int status; bool picks; };
+    for (auto [deadline, arguments, status, picks] : std::vector<Case>{
+             {"2999-01-01T00:00+01:00", "--csv --picks CUP", 1, false},
+             {"2999-01-01T00:00+01:00", "--json --what-if CUP", 1, false},
+             {"2999-01-01T00:00+01:00", "--csv CUP", 0, false},
+             {"2999-01-01T00:00+01:00", "--csv --picks --include-hidden CUP", 0, true},
+             {"2999-01-01T00:00+01:00", "--json --picks --include-hidden CUP", 0, true},
+             {"2999-01-01T00:00+01:00", "--picks CUP", 0, true},   // the organiser's own terminal
+             {"2000-01-01T00:00Z", "--csv --picks CUP", 0, true}}) {
+        writeFile("CUP.conf", std::string("deadline = ") + deadline + "\n");
+        ToolRun shown = run(arguments);
+        EXPECT_EQ(shown.status, status) << arguments << " before " << deadline << ": " << shown.err;
+        EXPECT_EQ(shown.out.find("A-TEAM") != std::string::npos, picks) << arguments << " before " << deadline;
+        if (status == 1) {
+            EXPECT_NE(shown.err.find("the picks are hidden until the entries close, Tuesday 1 January 2999, 00:00 "
+                                     "(UTC+01:00): --picks and --what-if with --csv or --json need --include-hidden"),
+                      std::string::npos) << shown.err;
+        }
+    }
+    writeFile("CUP.conf", "deadline = 2999-01-01T00:00+01:00\n");
+    EXPECT_EQ(run("--html CUP").out.find("id=\"picks-1\""), std::string::npos);
+    EXPECT_NE(run("--html --include-hidden CUP").out.find("id=\"picks-1\""), std::string::npos);
 }

@@ -139,14 +139,14 @@ TEST_F(StandingsPageInBrowser, TheBrowserBuildsTheStandingsInRankingOrderTheWinn
     keep(page, "standings.html");
     std::string dom = dumpDom(page);
 
-    // The program's points order, numbered as W numbers it: 5 and 5 in slot order, 3, 2, then the
-    // 0s in slot order (the player with 6 points but no guess ranks among them); "=" beside the
-    // places of equal points.
+    // The pages' places with the tie-breaker's answer (45) in: of the two on 5 points the guess
+    // nearer it first, 3, 2, then the 0s, the guess of 30 before the player without one (who has
+    // 6 points but ranks among the 0s).
     std::vector<std::pair<int, std::string>> order;   // player, place
     std::regex row("<tr id=\"player-([0-9]+)\"[^>]*><td class=\"n place\">([0-9]+)(<span class=\"eq\"[^>]*>=</span>)?</td>");
     for (std::sregex_iterator it(dom.begin(), dom.end(), row), end; it != end; ++it)
         order.emplace_back(std::stoi((*it)[1]), (*it)[2].str() + ((*it)[3].matched ? "=" : ""));
-    EXPECT_EQ(order, (std::vector<std::pair<int, std::string>>{{2, "1="}, {3, "2="}, {1, "3"}, {4, "4"}, {5, "5="}, {6, "6="}}));
+    EXPECT_EQ(order, (std::vector<std::pair<int, std::string>>{{3, "1"}, {2, "2"}, {1, "3"}, {4, "4"}, {6, "5"}, {5, "6"}}));
 
     // Each slot holds the team the real results put there; the open games' slots stay empty.
     struct Slot { const char* id; const char* text; };
@@ -179,8 +179,8 @@ TEST_F(StandingsPageInBrowser, TheBrowserBuildsTheStandingsInRankingOrderTheWinn
     // Every pick carries a sign, not a colour alone: Ben's semi-final pick lost in the first round.
     std::string ben = dom.substr(dom.find("id=\"picks-6\""));
     ben = ben.substr(0, ben.find("</tr>"));
-    EXPECT_NE(ben.find("<td class=\"pick eliminated\" title=\"can no longer reach this game\"><span class=\"sign\">\u2298</span>"
-                       "<span class=\"team\">BEARS</span>"),
+    EXPECT_NE(ben.find("<td class=\"pick eliminated\"><span class=\"sign\" aria-hidden=\"true\">\u2298</span>"
+                       "<span class=\"sr\">can no longer happen: </span><span class=\"team\">BEARS</span>"),
               std::string::npos)
         << ben;
 }
@@ -230,11 +230,12 @@ TEST_F(StandingsPageInBrowser, ScreenshotsOnADesktopAndAPhoneWhereOnlyTheWideBlo
             scrolling.push_back((*it)[1]);
         }
     }
-    EXPECT_EQ(blocks, (std::vector<std::string>{"HTML", "bracket", "scroll", "scroll"})) << dom.substr(0, 2000);
-    EXPECT_EQ(scrolling, (std::vector<std::string>{"bracket", "scroll", "scroll"})) << "on a phone the wide blocks scroll";
+    // The standings first, then the bracket, then everyone's picks.
+    EXPECT_EQ(blocks, (std::vector<std::string>{"HTML", "scroll", "bracket", "scroll"})) << dom.substr(0, 2000);
+    EXPECT_EQ(scrolling, (std::vector<std::string>{"scroll", "bracket", "scroll"})) << "on a phone the wide blocks scroll";
 }
 
-TEST_F(StandingsPageInBrowser, PrintsWithTheBracketOnPageOneAndNoDarkBackgrounds) {
+TEST_F(StandingsPageInBrowser, PrintsTheStandingsFirstTheBracketOnAPageOfItsOwnAndNoDarkBackgrounds) {
     REQUIRE_PROGRAM(CHROMIUM_PROGRAM);
     REQUIRE_PROGRAM(PDFINFO_PROGRAM);
     REQUIRE_PROGRAM(PDFTOTEXT_PROGRAM);
@@ -252,17 +253,20 @@ TEST_F(StandingsPageInBrowser, PrintsWithTheBracketOnPageOneAndNoDarkBackgrounds
 
     ASSERT_EQ(run("'" PDFTOTEXT_PROGRAM "' -f 1 -l 1 standings.pdf first.txt"), 0);
     std::string first = readFile(folder / "first.txt");
-    for (const char* text : {"CUP", "Office pool & friends", "5 of 11 games decided", "6 players", "$12.00", "GAME #1",
-                             "GAME #4", "CONS #1", "CONS #2", "GAME #5", "GAME #6", "CONS CHAMP", "3rd PLACE",
-                             "CHAMPIONSHIP", "M\u00dcNCHEN", "AT&T <B>"})
+    for (const char* text : {"CUP", "Office pool & friends", "5 of 11 games decided", "6 players", "$12.00", "Standings",
+                             "<script>alert(1)</script>", "Tom & \"Jerry\"", "closest"})
         EXPECT_NE(first.find(text), std::string::npos) << text << " not on page 1:\n" << first;
-    EXPECT_EQ(first.find("Standings"), std::string::npos) << "the standings begin on a page of their own";
     EXPECT_EQ(first.find("file://"), std::string::npos) << "no header or footer line";
 
-    ASSERT_EQ(run("'" PDFTOTEXT_PROGRAM "' -f 2 standings.pdf rest.txt"), 0);
-    std::string rest = readFile(folder / "rest.txt");
-    for (const char* text : {"Standings", "<script>alert(1)</script>", "Tom & \"Jerry\"", "Everyone's picks", "closest"})
-        EXPECT_NE(rest.find(text), std::string::npos) << text;
+    // The bracket whole on the page after the standings.
+    ASSERT_EQ(run("'" PDFTOTEXT_PROGRAM "' -f 2 -l 2 standings.pdf second.txt"), 0);
+    std::string second = readFile(folder / "second.txt");
+    for (const char* text : {"The bracket", "GAME #1", "GAME #4", "CONS #1", "CONS #2", "GAME #5", "GAME #6", "CONS CHAMP",
+                             "3rd PLACE", "CHAMPIONSHIP", "M\u00dcNCHEN", "AT&T <B>"})
+        EXPECT_NE(second.find(text), std::string::npos) << text << " not on page 2:\n" << second;
+    EXPECT_EQ(second.find("Standings"), std::string::npos) << "the bracket begins on a page of its own";
+    ASSERT_EQ(run("'" PDFTOTEXT_PROGRAM "' -f 3 standings.pdf rest.txt"), 0);
+    EXPECT_NE(readFile(folder / "rest.txt").find("Everyone's picks"), std::string::npos);
 
     // Every page is mostly paper: no page is more than a tenth dark.
     ASSERT_EQ(run("'" PDFTOPPM_PROGRAM "' -r 24 -gray standings.pdf shade"), 0);
