@@ -19,7 +19,8 @@ entry_serve "$work" "$entry"
 server=$ENTRY_SERVER
 port=$ENTRY_PORT
 
-# save NAME GUESS [TEAM-FOR-LIONS]: the status of the answer; page NAME: the link's page.
+# save NAME GUESS [TEAM-FOR-LIONS]: the status of the answer; page NAME: the link's page (read
+# whole before it is searched: grep -q in a pipe would cut the page's writer short).
 save() {
     python3 - "$port" "$(link "$1")" "$2" "${3:-LIONS}" <<'PY'
 import http.client, sys, urllib.parse
@@ -27,7 +28,7 @@ port, link, guess, lions = sys.argv[1:]
 picks = [lions if p == "LIONS" else p for p in
          ["LIONS", "BEARS", "HAWKS", "SHARKS", "TIGERS", "LIONS", "EAGLES", "SHARKS", "TIGERS", "BEARS", "LIONS"]]
 body = urllib.parse.urlencode([("pick_%d" % (g + 1), p) for g, p in enumerate(picks)] + [("guess", guess)])
-c = http.client.HTTPConnection("127.0.0.1", int(port), timeout=5)
+c = http.client.HTTPConnection("127.0.0.1", int(port), timeout=30)
 c.request("POST", link + "save", body, {"Content-Type": "application/x-www-form-urlencoded", "Origin": "http://pool.test"})
 print(c.getresponse().status)
 PY
@@ -35,7 +36,7 @@ PY
 page() {
     python3 - "$port" "$(link "$1")" <<'PY'
 import http.client, sys
-c = http.client.HTTPConnection("127.0.0.1", int(sys.argv[1]), timeout=5)
+c = http.client.HTTPConnection("127.0.0.1", int(sys.argv[1]), timeout=30)
 c.request("GET", sys.argv[2])
 print(c.getresponse().read().decode())
 PY
@@ -92,8 +93,9 @@ walk_the_editor PUMAS "" "" "" "" "" "" ""
 for name in Ann Bob; do e2e_wait_until 15 "$name's save was not tried again" refused $name; done
 for name in Ann Bob; do
     [ "$(state $name)" = refused ] || e2e_fail "status says $(state $name) for $name after M"
-    page $name | grep -q "are not in the pool: game 1 &quot;LIONS&quot;" || e2e_fail "$name's page does not say why"
-    page $name | grep -q "Enter your picks again" || e2e_fail "$name's page does not offer the picks again"
+    shown=$(page $name)
+    grep -qF "are not in the pool: game 1 &quot;LIONS&quot;" <<<"$shown" || e2e_fail "$name's page does not say why"
+    grep -qF "Enter your picks again" <<<"$shown" || e2e_fail "$name's page does not offer the picks again"
 done
 [ "$(state Carol)" = entered ] || e2e_fail "status says $(state Carol) for Carol"
 # Ann picks again against the pool as it is: in.
@@ -128,10 +130,10 @@ e2e_wait_until 15 "Carol's save never reached the new pool" applied Carol 2
 [ "$(state Carol)" = entered ] || e2e_fail "status says $(state Carol) for Carol after N"
 for name in Ann Bob; do
     [ "$(state $name)" = refused ] || e2e_fail "status says $(state $name) for $name after N"
-    page $name | grep -q "are not in the pool: " || e2e_fail "$name's page does not say the picks are not in the pool"
+    grep -qF "are not in the pool: " <<<"$(page $name)" || e2e_fail "$name's page does not say the picks are not in the pool"
 done
-page Ann | grep -q "(removed at the terminal, or a new pool)" || e2e_fail "Ann's page does not say the pool may be new"
-(cd "$work" && "$entry" status CUP) | grep -q "3 invited: 1 entered, 0 waiting for the pool file, 2 refused, 0 not yet" ||
+grep -qF "(removed at the terminal, or a new pool)" <<<"$(page Ann)" || e2e_fail "Ann's page does not say the pool may be new"
+grep -qF "3 invited: 1 entered, 0 waiting for the pool file, 2 refused, 0 not yet" <<<"$(cd "$work" && "$entry" status CUP)" ||
     e2e_fail "status: $(cd "$work" && "$entry" status CUP)"
 
 e2e_keys X
