@@ -2,19 +2,27 @@
 
 #include "platform/cp437.h"
 
-CsvTable readCsv(std::string_view text, char separator) {
+CsvTable readCsv(std::string_view text, char separator, CsvLimits limits) {
     CsvTable table;
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     auto endsLine = [](char c) { return c == '\r' || c == '\n'; };
-    std::size_t i = 0;
+    std::size_t i = 0, fields = 0;
     const std::size_t n = text.size();
     int line = 1;
     while (i < n) {
+        if (endsLine(text[i])) {   // a blank line
+            if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+            ++i;
+            ++line;
+            continue;
+        }
         CsvRecord record;
         record.line = line;
+        bool quotedAny = false;
         for (;;) {
             std::string field;
             if (i < n && text[i] == '"') {
+                quotedAny = true;
                 int openedOn = line;
                 ++i;
                 for (;;) {
@@ -44,6 +52,13 @@ CsvTable readCsv(std::string_view text, char separator) {
                 while (i < n && text[i] != separator && !endsLine(text[i])) field += text[i++];
             }
             record.fields.push_back(std::move(field));
+            // One line of more cells than the whole text may have, even empty ones, is refused as
+            // it is read.
+            if (limits.fields > 0 && record.fields.size() > limits.fields) {
+                table.faultLine = record.line;
+                table.fault = "more than " + std::to_string(limits.fields) + " fields";
+                return table;
+            }
             if (i < n && text[i] == separator) {
                 ++i;
                 continue;
@@ -53,6 +68,19 @@ CsvTable readCsv(std::string_view text, char separator) {
         if (i < n && text[i] == '\r') ++i;
         if (i < n && text[i] == '\n') ++i;
         ++line;
+        // A record of empty cells holds nothing either, as a spreadsheet saves rows never used.
+        bool anyText = false;
+        for (const std::string& field : record.fields) anyText = anyText || !field.empty();
+        if (!anyText && !quotedAny) continue;
+        fields += record.fields.size();
+        if ((limits.records > 0 && table.records.size() >= limits.records) ||
+            (limits.fields > 0 && fields > limits.fields)) {
+            table.faultLine = record.line;
+            table.fault = limits.fields > 0 && fields > limits.fields
+                              ? "more than " + std::to_string(limits.fields) + " fields"
+                              : "more than " + std::to_string(limits.records) + " records";
+            return table;
+        }
         table.records.push_back(std::move(record));
     }
     return table;

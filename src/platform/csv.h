@@ -16,9 +16,17 @@ struct CsvTable {
     int faultLine = 0;   // 0 when the whole text was read
     std::string fault;
 };
+// How much a caller takes: a text of more records or fields than a list of its kind can have is
+// refused when the limit is passed, so that no file fills the memory with empty cells.
+struct CsvLimits {
+    std::size_t records = 0;   // 0: no limit
+    std::size_t fields = 0;    // in all the records together; 0: no limit
+};
 // Records of fields split by the separator, double-quoted fields ("" inside for a quote), lines
-// ended by CR LF, LF or CR; a byte-order mark at the start is dropped. The fields stay in UTF-8.
-CsvTable readCsv(std::string_view text, char separator = ',');
+// ended by CR LF, LF or CR; a byte-order mark at the start is dropped. A blank line, or one of
+// empty cells without quotes, is no record: it holds nothing, and a file of them would cost a
+// record each. The fields stay in UTF-8.
+CsvTable readCsv(std::string_view text, char separator = ',', CsvLimits limits = {});
 // The separator of a file: ';' when its first line has semicolons and no commas, as spreadsheets
 // save "CSV" where the comma is the decimal sign; else ','.
 char csvSeparator(std::string_view text);

@@ -74,7 +74,9 @@ bool rowsFromCsv(const StoredPool& pool, std::string_view csv, const std::string
                         "Unicode (UTF-8)) and import that");
         return false;
     }
-    CsvTable table = readCsv(csv, csvSeparator(csv));
+    // A form for a pool of 128 players, each sending changes, stays far below these; a file beyond
+    // them is no list of players, however few bytes its cells take.
+    CsvTable table = readCsv(csv, csvSeparator(csv), CsvLimits{5000, 200000});
     if (!table.fault.empty()) {
         said.fail(table.faultLine, table.fault);
         return false;

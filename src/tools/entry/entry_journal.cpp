@@ -1,31 +1,34 @@
 #include "tools/entry/entry_journal.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tools/entry/entry_token.h"
 #include "platform/csv.h"
 #include "platform/safe_file.h"
-#include "platform/tool_text.h"
 #include "platform/utf8.h"
-#include "platform/whole_file.h"
 #include "poolfile/pool_deadline.h"
+#include "poolfile/pool_settings.h"
 
 namespace {
 
-// Each save is a line of a few hundred bytes; a season of 128 players changing their picks
-// stays far below this.
-constexpr std::size_t longestJournal = 64u << 20;
-constexpr std::size_t fieldsPerRecord = 6 + bracketGames + 1;
+// A record line begins with this, then its fields; the file's first line says what it is.
+constexpr std::string_view recordMark = "J1";
+constexpr std::string_view journalHeader =
+    "# quintaro-entry journal: one record a line, tab-separated, percent-escaped, hash last\n";
+constexpr std::size_t fieldsPerRecord = 7 + bracketGames + 1;   // after the mark, before the hash
+constexpr std::size_t hashDigits = 16;
+// A record is a few hundred bytes; a line longer than this is no record and is not kept whole.
+constexpr std::size_t longestLine = 64 * 1024;
+constexpr std::size_t damagedLinesKept = 20;
 
-std::string headerLine() {
-    std::string line = "time,event,name,change,slot,guess";
-    for (int g = 1; g <= bracketGames; ++g) line += ",pick_" + std::to_string(g);
-    return line + ",reason\r\n";
-}
+// The older CSV journal.
+constexpr std::size_t olderFieldsPerRecord = 6 + bracketGames + 1;
 
-bool wholeNumber(const std::string& text, int& value) {
+bool wholeNumber(std::string_view text, int& value) {
     if (text.empty() || text.size() > 9) return false;
     value = 0;
     for (char c : text) {
@@ -35,78 +38,312 @@ bool wholeNumber(const std::string& text, int& value) {
     return true;
 }
 
-}   // namespace
-
-std::string journalFile(const std::string& poolFile) { return poolFile + ".entries"; }
-
-std::string journalLine(const JournalRecord& record) {
-    std::vector<std::string> fields = {utcStamp(record.at),
-                                       record.event,
-                                       record.name,
-                                       std::to_string(record.change),
-                                       record.slot ? std::to_string(record.slot) : std::string(),
-                                       record.guess};
-    fields.insert(fields.end(), record.picks.begin(), record.picks.end());
-    fields.push_back(record.reason);
-    std::string line;
-    for (const std::string& field : fields) {
-        if (!line.empty()) line += ',';
-        line += csvField(field);
-    }
-    line += "\r\n";
-    return line;
+bool knownEvent(std::string_view event) {
+    return event == "saved" || event == "applied" || event == "refused" || event == "closed";
 }
 
-JournalRead readJournalText(std::string_view text) {
-    JournalRead read;
-    // A line the disk never saw the end of: everything after the last line end.
-    std::size_t end = text.rfind('\n');
-    std::string_view whole = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-    if (whole.size() < text.size()) {
-        read.tornLine = 1;
-        for (char c : whole) read.tornLine += c == '\n';
+// Every byte that could end or split a line, and the escape itself, as %XX.
+std::string escaped(std::string_view text) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F || c == '%') {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
     }
-    CsvTable table = readCsv(whole);
-    if (!table.fault.empty()) read.damagedLines.push_back(table.faultLine);
-    for (const CsvRecord& row : table.records) {
-        if (row.line == 1 && !row.fields.empty() && row.fields[0] == "time") continue;   // the header
-        JournalRecord record;
-        const auto& f = row.fields;
-        bool good = f.size() == fieldsPerRecord && parseUtcStamp(f[0], record.at) &&
-                    (f[1] == "saved" || f[1] == "applied" || f[1] == "refused") && !f[2].empty() &&
-                    wholeNumber(f[3], record.change) && record.change > 0 &&
-                    (f[4].empty() || wholeNumber(f[4], record.slot));
-        for (const std::string& field : f) good = good && isUtf8(field);
-        if (!good) {
-            read.damagedLines.push_back(row.line);
+    return out;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool unescaped(std::string_view text, std::string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
             continue;
         }
-        record.event = f[1];
-        record.name = f[2];
-        record.guess = f[5];
-        for (int g = 0; g < bracketGames; ++g)
-            record.picks[static_cast<std::size_t>(g)] = f[static_cast<std::size_t>(6 + g)];
-        record.reason = f[fieldsPerRecord - 1];
-        read.records.push_back(std::move(record));
+        if (i + 2 >= text.size()) return false;
+        int high = hexValue(text[i + 1]), low = hexValue(text[i + 2]);
+        if (high < 0 || low < 0) return false;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
     }
-    return read;
+    return isUtf8(out);
 }
 
-JournalRead readJournal(const std::string& file) {
-    std::string bytes;
-    WholeFileRead whole = readWholeFile(file, bytes, longestJournal);
-    JournalRead read;
-    if (whole.error == ENOENT) return read;
-    if (whole.error || whole.tooLarge) {
-        read.error = whole.error ? whole.error : EFBIG;
-        return read;
+std::vector<std::string_view> split(std::string_view line, char separator) {
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        std::size_t end = line.find(separator, start);
+        parts.push_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
     }
-    return readJournalText(bytes);
+}
+
+bool recordMakesSense(const JournalRecord& record) {
+    if (record.event == "closed") {
+        Deadline deadline;
+        return parseDeadline(record.reason, deadline);
+    }
+    return !record.name.empty() && record.change > 0;
+}
+
+// The texts of a record's fields, in the order both forms of the journal have them: the event
+// second, the name where given, the guess three fields after it, the picks, the reason last.
+void takeTexts(JournalRecord& record, const std::vector<std::string>& f, std::size_t nameAt) {
+    record.event = f[1];
+    record.name = f[nameAt];
+    record.guess = f[nameAt + 3];
+    for (std::size_t g = 0; g < bracketGames; ++g) record.picks[g] = f[nameAt + 4 + g];
+    record.reason = f.back();
+}
+
+bool readRecordLine(std::string_view line, JournalRecord& record) {
+    std::size_t hashStart = line.rfind('\t');
+    if (hashStart == std::string_view::npos || line.size() - hashStart - 1 != hashDigits) return false;
+    if (sha256Hex(line.substr(0, hashStart)).substr(0, hashDigits) != line.substr(hashStart + 1)) return false;
+    std::vector<std::string_view> parts = split(line.substr(0, hashStart), '\t');
+    if (parts.size() != fieldsPerRecord + 1 || parts[0] != recordMark) return false;
+    std::vector<std::string> f(fieldsPerRecord);
+    for (std::size_t k = 0; k < fieldsPerRecord; ++k)
+        if (!unescaped(parts[k + 1], f[k])) return false;
+    record = JournalRecord{};
+    if (!parseUtcStamp(f[0], record.at) || !knownEvent(f[1])) return false;
+    if (!f[2].empty() && !wholeNumber(f[2], record.invitation)) return false;
+    if (!f[4].empty() && !wholeNumber(f[4], record.change)) return false;
+    if (!f[5].empty() && !wholeNumber(f[5], record.slot)) return false;
+    takeTexts(record, f, 3);
+    return recordMakesSense(record);
+}
+
+// A line of the CSV journal of before, read on its own: a quote it leaves open ends with it.
+// That journal wrote every field with the spreadsheet guard, which comes off here.
+bool readOlderLine(std::string_view line, JournalRecord& record) {
+    CsvTable table = readCsv(line);
+    if (!table.fault.empty() || table.records.size() != 1) return false;
+    std::vector<std::string> f = table.records[0].fields;
+    if (f.size() != olderFieldsPerRecord) return false;
+    for (std::string& field : f) {
+        if (!isUtf8(field)) return false;
+        if (field.starts_with('\'') && startsLikeAFormula(field)) field.erase(0, 1);
+    }
+    record = JournalRecord{};
+    if (!parseUtcStamp(f[0], record.at) || (f[1] != "saved" && f[1] != "applied" && f[1] != "refused") ||
+        !wholeNumber(f[3], record.change) || (!f[4].empty() && !wholeNumber(f[4], record.slot)))
+        return false;
+    takeTexts(record, f, 2);
+    return recordMakesSense(record);
+}
+
+// Reads the lines of the journal as they come, each on its own.
+class LineReader {
+public:
+    LineReader(JournalState& state, const std::map<std::string, int>& idsByName, JournalFaults& faults)
+        : state(state), idsByName(idsByName), faults(faults) {}
+
+    void take(std::string_view bytes) {
+        faults.bytes += static_cast<std::int64_t>(bytes.size());
+        while (!bytes.empty()) {
+            std::size_t end = bytes.find('\n');
+            std::string_view piece = bytes.substr(0, end);
+            if (!tooLong) {
+                if (pending.size() + piece.size() > longestLine) {
+                    tooLong = true;
+                    pending.clear();
+                } else {
+                    pending.append(piece);
+                }
+            }
+            if (end == std::string_view::npos) return;
+            endLine();
+            bytes.remove_prefix(end + 1);
+        }
+    }
+
+    void finish() {
+        if (!pending.empty() || tooLong) faults.tornLine = line;
+    }
+
+private:
+    void endLine() {
+        std::string_view text = pending;
+        if (text.ends_with('\r')) text.remove_suffix(1);
+        JournalRecord record;
+        bool good = false;
+        if (tooLong) {
+            good = false;
+        } else if (text.empty() || text.starts_with('#')) {
+            good = true;   // the header of the journal, or a note
+        } else if (text.starts_with(recordMark) && text.size() > recordMark.size() && text[recordMark.size()] == '\t') {
+            good = readRecordLine(text, record);
+            if (good) noteRecord(state, record, idsByName);
+        } else if (line == 1 && text.starts_with("time,event,name,change,")) {
+            good = faults.olderFormat = true;   // the CSV journal's header
+        } else if (!text.empty() && text[0] >= '0' && text[0] <= '9') {
+            good = readOlderLine(text, record);
+            if (good) {
+                faults.olderFormat = true;
+                noteRecord(state, record, idsByName);
+            }
+        }
+        if (!good) {
+            if (faults.damagedLines.size() < damagedLinesKept) faults.damagedLines.push_back(line);
+            ++faults.damagedCount;
+        }
+        pending.clear();
+        tooLong = false;
+        ++line;
+    }
+
+    JournalState& state;
+    const std::map<std::string, int>& idsByName;
+    JournalFaults& faults;
+    std::string pending;
+    bool tooLong = false;
+    int line = 1;
+};
+
+// The journal's file opened as the pool's own files are: through no link of another user's,
+// never a FIFO or a device (whose open or read could hang the server's one thread).
+int openJournal(const std::string& file, int flags, int& handle) {
+    handle = -1;
+    std::string target;
+    if (int error = replaceTarget(file, target, true)) return error;
+    handle = ::open(target.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0640);
+    if (handle < 0) return errno == ELOOP ? foreignLinkError : errno;
+    struct stat info {};
+    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
+        int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        ::close(handle);
+        handle = -1;
+        return error;
+    }
+    return 0;
+}
+
+}   // namespace
+
+std::string journalFile(const std::string& poolFile) {
+    std::string settings = poolSettingsFile(poolFile);
+    return settings.substr(0, settings.size() - 5) + ".entries";   // beside it, as the settings are
+}
+
+JournalRecord recordOf(int invitation, const std::string& name, const char* event, int change, std::int64_t at) {
+    JournalRecord record;
+    record.at = at;
+    record.event = event;
+    record.invitation = invitation;
+    record.name = name;
+    record.change = change;
+    return record;
+}
+
+std::string idKey(int invitation) {
+    std::string key = "#";
+    return key.append(std::to_string(invitation));
+}
+
+std::string playerKey(const JournalRecord& record, const std::map<std::string, int>& idsByName) {
+    if (record.invitation > 0) return idKey(record.invitation);
+    auto found = idsByName.find(record.name);
+    return found != idsByName.end() && found->second > 0 ? idKey(found->second) : record.name;
+}
+
+void noteRecord(PlayerJournal& player, const JournalRecord& record) {
+    if (record.event == "saved" && record.change > player.lastSave.change) {
+        player.previousSave = player.lastSave;
+        player.lastSave = record;
+    } else if (record.event == "applied" && record.change >= player.appliedChange) {
+        player.appliedChange = record.change;
+        player.appliedSlot = record.slot;
+        player.appliedAt = record.at;
+        if (player.lastSave.change == record.change) player.appliedSave = player.lastSave;
+        else if (player.previousSave.change == record.change) player.appliedSave = player.previousSave;
+    } else if (record.event == "refused" && record.change >= player.refusedChange) {
+        player.refusedChange = record.change;
+        player.refusal = record.reason;
+        player.refusedAt = record.at;
+    }
+}
+
+void noteRecord(JournalState& state, const JournalRecord& record, const std::map<std::string, int>& idsByName) {
+    if (record.event == "closed") {
+        state.closed = true;
+        state.closedAt = record.at;
+        state.closedDeadline = record.reason;
+        return;
+    }
+    noteRecord(state.players[playerKey(record, idsByName)], record);
+}
+
+JournalState readJournalText(std::string_view text, const std::map<std::string, int>& idsByName,
+                             JournalFaults& faults) {
+    faults = JournalFaults{};
+    JournalState state;
+    LineReader reader(state, idsByName, faults);
+    reader.take(text);
+    reader.finish();
+    return state;
+}
+
+JournalState readJournal(const std::string& file, const std::map<std::string, int>& idsByName, JournalFaults& faults) {
+    faults = JournalFaults{};
+    JournalState state;
+    int handle = -1;
+    if (int error = openJournal(file, O_RDONLY, handle)) {
+        if (error != ENOENT) faults.error = error;
+        return state;
+    }
+    LineReader reader(state, idsByName, faults);
+    std::string buffer(256 * 1024, '\0');
+    for (;;) {
+        ssize_t got = ::read(handle, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            faults.error = errno;
+            break;
+        }
+        if (got == 0) break;
+        reader.take(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+    }
+    ::close(handle);
+    reader.finish();
+    return state;
+}
+
+std::string journalLine(const JournalRecord& record) {
+    std::string line(recordMark);
+    auto field = [&line](std::string_view text) {
+        line += '\t';
+        line += escaped(text);
+    };
+    field(utcStamp(record.at));
+    field(record.event);
+    field(record.invitation > 0 ? std::to_string(record.invitation) : "");
+    field(record.name);
+    field(record.change > 0 ? std::to_string(record.change) : "");
+    field(record.slot > 0 ? std::to_string(record.slot) : "");
+    field(record.guess);
+    for (const std::string& pick : record.picks) field(pick);
+    field(record.reason);
+    const std::string hash = sha256Hex(line).substr(0, hashDigits);
+    return line + '\t' + hash + '\n';
 }
 
 int appendJournal(const std::string& file, const std::vector<JournalRecord>& records, bool sync) {
-    int handle = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0640);
-    if (handle < 0) return errno;
+    int handle = -1;
+    if (int error = openJournal(file, O_RDWR | O_APPEND | O_CREAT, handle)) return error;
     std::string text;
     struct stat info {};
     if (::fstat(handle, &info) != 0) {
@@ -115,11 +352,11 @@ int appendJournal(const std::string& file, const std::vector<JournalRecord>& rec
         return error;
     }
     if (info.st_size == 0) {
-        text = headerLine();
+        text = journalHeader;
     } else {
-        // A torn last line stays as it is, and the new records start on a line of their own.
+        // A torn last line stays as it is, one line that is no record; the new ones follow it.
         char last = 0;
-        if (::pread(handle, &last, 1, info.st_size - 1) == 1 && last != '\n') text = "\r\n";
+        if (::pread(handle, &last, 1, info.st_size - 1) == 1 && last != '\n') text.push_back('\n');
     }
     for (const JournalRecord& record : records) text += journalLine(record);
     if (!writeAll(handle, text)) {
@@ -133,27 +370,59 @@ int appendJournal(const std::string& file, const std::vector<JournalRecord>& rec
 }
 
 int syncJournal(const std::string& file) {
-    int handle = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (handle < 0) return errno;
+    int handle = -1;
+    if (int error = openJournal(file, O_RDONLY, handle)) return error;
     int error = ::fdatasync(handle) == 0 ? 0 : errno;
     ::close(handle);
     return error;
 }
 
-void noteRecord(PlayerJournal& player, const JournalRecord& record) {
-    if (record.event == "saved" && record.change > player.lastSave.change) {
-        player.lastSave = record;
-    } else if (record.event == "applied" && record.change >= player.appliedChange) {
-        player.appliedChange = record.change;
-        player.appliedSlot = record.slot;
-    } else if (record.event == "refused" && record.change >= player.refusedChange) {
-        player.refusedChange = record.change;
-        player.refusal = record.reason;
+std::vector<JournalRecord> foldedRecords(const JournalState& state) {
+    std::vector<JournalRecord> records;
+    for (const auto& [key, player] : state.players) {
+        const JournalRecord& last = player.lastSave;
+        if (player.appliedSave.change > 0 && player.appliedSave.change != last.change)
+            records.push_back(player.appliedSave);
+        if (last.change > 0) records.push_back(last);
+        // The name and the invitation of whichever record the player has.
+        const JournalRecord& of = last.change > 0 ? last : player.appliedSave;
+        if (of.name.empty()) continue;
+        if (player.appliedChange > 0) {
+            records.push_back(recordOf(of.invitation, of.name, "applied", player.appliedChange, player.appliedAt));
+            records.back().slot = player.appliedSlot;
+        }
+        if (player.refusedChange > player.appliedChange) {
+            records.push_back(recordOf(of.invitation, of.name, "refused", player.refusedChange, player.refusedAt));
+            records.back().reason = player.refusal;
+        }
     }
+    if (state.closed) {
+        JournalRecord closed;
+        closed.at = state.closedAt;
+        closed.event = "closed";
+        closed.reason = state.closedDeadline;
+        records.push_back(closed);
+    }
+    return records;
 }
 
-std::map<std::string, PlayerJournal> playersInJournal(const std::vector<JournalRecord>& records) {
-    std::map<std::string, PlayerJournal> players;
-    for (const JournalRecord& record : records) noteRecord(players[record.name], record);
-    return players;
+int foldJournal(const std::string& file, const JournalState& state) {
+    std::string text(journalHeader);
+    for (const JournalRecord& record : foldedRecords(state)) text += journalLine(record);
+    // The folded file takes the place of the journal as the pool file's save takes the pool's:
+    // never through another user's link, never in part.
+    int handle = -1;
+    int error = openJournal(file, O_RDONLY, handle);
+    if (handle >= 0) ::close(handle);
+    if (error != 0 && error != ENOENT) return error;
+    ReplaceOptions options;
+    options.ownLinksOnly = true;
+    return replaceFileSafely(file, text, options).error;
+}
+
+std::string journalFaultText(int error) {
+    if (error == foreignLinkError) return "its name is another user's link, which is not followed";
+    if (error == EINVAL) return "it is not a plain file (a FIFO or a device?)";
+    if (error == EISDIR) return "it is a folder";
+    return std::strerror(error);
 }

@@ -14,6 +14,7 @@
 #include "tools/entry/entry_token.h"
 #include "tools/entry/http_edge.h"
 #include "tools/entry/pool_apply.h"
+#include "tools/entry/serve_lock.h"
 #include "model/number_text.h"
 #include "model/player_rules.h"
 #include "platform/cp437.h"
@@ -41,9 +42,11 @@ static const char help[] =
     "  invite   reads the players' names (and e-mail addresses) from a CSV file with a\n"
     "           header line naming the columns name and email, and writes one personal\n"
     "           link per player to standard output as CSV: name,email,link\n"
-    "  serve    answers the players' browsers (HTTP, no TLS: put it behind a web server)\n"
-    "  status   who has entered, whose entry waits for the pool file and why, who has not\n"
-    "  apply    takes the saved entries into the pool file now\n"
+    "  serve    answers the players' browsers (HTTP, no TLS: put it behind a web server);\n"
+    "           one server a pool\n"
+    "  status   who has entered, whose entry waits for the pool file or was refused by\n"
+    "           it and why, who has not\n"
+    "  apply    takes the saved entries into the pool file now, when no server runs\n"
     "  export   the saved entries as CSV for quintaro-players import\n"
     "  reissue  a new link for the player; the old one stops working\n"
     "\n"
@@ -83,6 +86,8 @@ static void reportJournalFaults(const EntrySite& site) {
                      file.c_str(), site.journalFaults.tornLine);
     for (int line : site.journalFaults.damagedLines)
         std::fprintf(stderr, "%s: %s: line %d is not an entry; it is ignored\n", tool, file.c_str(), line);
+    const int more = site.journalFaults.damagedCount - static_cast<int>(site.journalFaults.damagedLines.size());
+    if (more > 0) std::fprintf(stderr, "%s: %s: and %d more lines that are no entries\n", tool, file.c_str(), more);
 }
 
 // --- invite -----------------------------------------------------------------------------------
@@ -100,7 +105,7 @@ static int invite(const std::string& poolFile, const std::string& csvFile, const
 
     std::vector<std::string> errors;
     auto at = [&](int line) { return printable(csvFile) + ":" + std::to_string(line) + ": "; };
-    CsvTable table = readCsv(csv, csvSeparator(csv));
+    CsvTable table = readCsv(csv, csvSeparator(csv), CsvLimits{10000, 100000});   // a pool has 128 players
     if (!table.fault.empty()) errors.push_back(at(table.faultLine) + table.fault);
     else if (table.records.empty())
         errors.push_back(printable(csvFile) + ": empty: the first line must name the columns");
@@ -206,7 +211,7 @@ static int invite(const std::string& poolFile, const std::string& csvFile, const
         links = csvField("name") + "," + csvField("email") + "," + csvField("link") + "\r\n";
         for (const Invitee& invitee : invitees) {
             std::string token = newEntryToken();
-            settings.invitations.push_back({sha256Hex(token), invitee.email, invitee.name});
+            settings.invitations.push_back({0, sha256Hex(token), invitee.email, invitee.name});
             links += csvField(invitee.name) + "," + csvField(invitee.email) + "," +
                      csvField(entryLink(settings.baseUrl, token)) + "\r\n";
         }
@@ -251,43 +256,25 @@ static int reissue(const std::string& poolFile, const std::string& name) {
 
 // --- status, apply, export --------------------------------------------------------------------
 
-static std::string stateOf(const EntrySite& site, const Invitation& invitation, const std::string& lockedBecause,
-                           std::string& reason) {
-    reason.clear();
-    auto found = site.journal.find(invitation.name);
-    if (found == site.journal.end() || found->second.lastSave.change == 0) {
-        EntryPicks typed;
-        return picksInPool(site, invitation, typed) ? "at the terminal" : "not yet";
-    }
-    const PlayerJournal& player = found->second;
-    if (!player.waiting()) return "entered";
-    if (player.refusedChange == player.lastSave.change) reason = player.refusal;
-    else if (!lockedBecause.empty()) reason = lockedBecause;
-    else if (!site.poolProblem.empty()) reason = site.poolProblem;
-    else reason = "not taken yet: the server takes it at its next try, or run apply";
-    return "waiting";
-}
-
 static int status(EntrySite& site, bool asCsv) {
     reportJournalFaults(site);
     const std::string lockedBecause = whyPoolIsLocked(site.poolFile);
     std::string out;
-    int entered = 0, waiting = 0, notYet = 0;
+    int entered = 0, waiting = 0, refusedCount = 0, notYet = 0;
     if (asCsv) out = "name,email,state,saved,change,reason\r\n";
     std::string lines;
     for (const Invitation& invitation : site.settings.invitations) {
-        std::string reason;
-        std::string state = stateOf(site, invitation, lockedBecause, reason);
-        entered += state == "entered" || state == "at the terminal";
-        waiting += state == "waiting";
-        notYet += state == "not yet";
-        auto found = site.journal.find(invitation.name);
-        const JournalRecord* saved =
-            found != site.journal.end() && found->second.lastSave.change > 0 ? &found->second.lastSave : nullptr;
+        const PlayerState said = playerState(site, invitation, lockedBecause);
+        const std::string state = stateName(said.state);
+        entered += said.state == EntryState::entered || said.state == EntryState::atTerminal;
+        waiting += said.state == EntryState::waiting;
+        refusedCount += said.state == EntryState::refused;
+        notYet += said.state == EntryState::notYet;
+        const JournalRecord* saved = said.saved;
         if (asCsv) {
             out += csvField(invitation.name) + "," + csvField(invitation.email) + "," + csvField(state) + "," +
-                   (saved ? offsetStamp(saved->at, site.settings.deadline.offsetMinutes) : "") + "," + (saved ? std::to_string(saved->change) : "") + "," +
-                   csvField(reason) + "\r\n";
+                   (saved ? offsetStamp(saved->at, site.settings.deadline.offsetMinutes) : "") + "," +
+                   (saved ? std::to_string(saved->change) : "") + "," + csvField(said.reason) + "\r\n";
             continue;
         }
         lines += "  " + state + std::string(state.size() < 16 ? 16 - state.size() : 1, ' ') +
@@ -296,22 +283,30 @@ static int status(EntrySite& site, bool asCsv) {
         if (saved)
             lines += ", saved " + dateAndTimeInWords(saved->at, site.settings.deadline.offsetMinutes, true) +
                      " (change " + std::to_string(saved->change) + ")";
-        if (!reason.empty()) lines += ": " + printable(reason);
+        if (!said.reason.empty()) lines += ": " + printable(said.reason);
         lines += "\n";
     }
     if (!asCsv) {
         out = printable(site.poolName) + ": entries " + (site.closed ? "closed " : "close ") +
               deadlineInWords(site.settings.deadline) + "\n" + std::to_string(site.settings.invitations.size()) +
               " invited: " + std::to_string(entered) + " entered, " + std::to_string(waiting) +
-              " waiting for the pool file, " + std::to_string(notYet) + " not yet\n" + lines;
+              " waiting for the pool file, " + std::to_string(refusedCount) + " refused, " + std::to_string(notYet) +
+              " not yet\n" + lines;
     }
     return writeToStandardOutput(out) ? 0 : 1;
 }
 
 static int apply(EntrySite& site) {
     reportJournalFaults(site);
+    // The server takes the entries in itself; two writers of the journal would lose records.
+    ServeLock writer(site.poolFile);
+    if (!writer.taken()) return refused(site.poolFile, writer.refusal() + " and takes the entries in itself; nothing was done");
+    site.writesJournal = true;
+    refreshEntrySite(site);
+    foldJournalWhenLong(site);
     int waiting = entriesWaiting(site);
     int taken = applyWaitingEntries(site, std::time(nullptr));
+    foldJournalWhenLong(site);
     for (const std::string& line : site.log) std::fprintf(stderr, "%s: %s\n", tool, printable(line).c_str());
     int left = entriesWaiting(site);
     writeToStandardOutput(
@@ -329,10 +324,10 @@ static int exportEntries(EntrySite& site) {
     }
     out += "\r\n";
     for (const Invitation& invitation : site.settings.invitations) {
-        auto found = site.journal.find(invitation.name);
-        if (found == site.journal.end() || found->second.lastSave.change == 0) continue;
-        const JournalRecord& saved = found->second.lastSave;
-        out += csvField(saved.name) + "," + csvField(saved.guess);
+        const PlayerJournal* player = journalOf(site, invitation);
+        if (!player || player->lastSave.change == 0) continue;
+        const JournalRecord& saved = player->lastSave;
+        out += csvField(invitation.name) + "," + csvField(saved.guess);
         for (const std::string& pick : saved.picks) {
             out += ',';
             out += csvField(pick);
@@ -410,11 +405,18 @@ int main(int argc, char** argv) {
     if (!openEntrySite(site, poolFile, problem)) return refused(poolFile, problem);
     if (!site.poolProblem.empty() && command != "status" && command != "export")
         return refused(poolFile, site.poolProblem);
-    closeAtDeadline(site, std::time(nullptr));
-    site.log.clear();
+    if (command != "serve") {
+        closeAtDeadline(site, std::time(nullptr));
+        site.log.clear();
+    }
     if (command == "status") return status(site, asCsv);
     if (command == "apply") return apply(site);
     if (command == "export") return exportEntries(site);
     reportJournalFaults(site);
-    return serveEntries(site, listen);
+    ServeLock writer(poolFile);
+    if (!writer.taken()) return refused(poolFile, writer.refusal());
+    writer.sayWho("");
+    site.writesJournal = true;
+    refreshEntrySite(site);   // what changed while the lock was waited for
+    return serveEntries(site, writer, listen);
 }

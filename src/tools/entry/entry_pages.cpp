@@ -305,6 +305,18 @@ std::string standingOnLink(const StoredPool& pool, const std::string& poolFile, 
     return ownStandingHtml(pool, calculateOutlook(pool, false, money), slot, facts.picksHidden ? "" : "standings");
 }
 
+Page refusedPage(const StoredPool& pool, const PageHead& head, const EntryPicks& saved, int change,
+                 const std::string& reason) {
+    const std::vector<GameChoice> choices = choicesFor(pool, saved);
+    std::string body = headHtml(head);
+    body += notice("Your saved picks (change " + std::to_string(change) + ") are not in the pool: " + reason + ".");
+    body += "<p>The organiser has changed the pool since you saved. Below are your picks as the pool now allows "
+            "them; a game without a pick needs one again. Please check them and save them again.</p>\n";
+    body += "<div class=\"buttons\">\n" + changeButton(choices, saved, "Enter your picks again", "") + "</div>\n";
+    body += "<h2>Your picks</h2>\n" + bracketFigure(pool, choices) + picksTable(pool, choices, saved.guess);
+    return document(titleOf(head, "not in the pool"), body);
+}
+
 Page messagePage(const std::string& title, const std::string& text) {
     return document(htmlEscaped(title), "<h1>" + htmlEscaped(title) + "</h1>\n<p>" + htmlEscaped(text) + "</p>\n");
 }

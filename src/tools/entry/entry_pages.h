@@ -66,6 +66,10 @@ Page closedPage(const StoredPool& pool, const PageHead& head, const EntryPicks* 
 // payout), with the link to the standings once the entries are closed; empty while the pool
 // holds nobody in that slot or the settings file cannot be used.
 std::string standingOnLink(const StoredPool& pool, const std::string& poolFile, int slot, std::int64_t now);
+// The link's page when the pool did not take the saved picks (a team renamed, the player removed,
+// a new pool): the reason in plain words, and the picks offered again as the pool now allows them.
+Page refusedPage(const StoredPool& pool, const PageHead& head, const EntryPicks& saved, int change,
+                 const std::string& reason);
 // A page with a heading and one paragraph: the errors, the unknown address.
 Page messagePage(const std::string& title, const std::string& text);
 // The standings page of the pool, as quintaro-outlook --html makes it from the same files, with

@@ -1,5 +1,6 @@
 #include "tools/entry/entry_server.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "tools/entry/entry_pages.h"
@@ -30,21 +31,44 @@ namespace {
 
 std::string fileName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
+std::string keyOf(const Invitation& invitation) {
+    return invitation.id > 0 ? idKey(invitation.id) : invitation.name;
+}
+
 void readPool(EntrySite& site) {
     site.poolProblem.clear();
     FileIdentity identity;
     StoredPool pool;
-    if (readPoolFile(site.poolFile, pool, identity, site.poolProblem)) site.pool = pool;
+    if (readPoolFile(site.poolFile, pool, identity, site.poolProblem)) {
+        site.pool = pool;
+        site.poolRead = true;
+    }
     site.poolIdentity = fileIdentity(site.poolFile);
 }
 
+// A journal that cannot be read again just now (replaced by something that is no file of the
+// user's) keeps what the site knows of it: nothing a player was told is forgotten.
 void readJournalOf(EntrySite& site) {
     const std::string file = journalFile(site.poolFile);
     site.journalIdentity = fileIdentity(file);
-    JournalRead read = readJournal(file);
-    site.journalFaults = read;
-    site.journalFaults.records.clear();
-    site.journal = playersInJournal(read.records);
+    JournalFaults faults;
+    JournalState state = readJournal(file, invitationIds(site.settings), faults);
+    if (faults.error && site.journalRead) {
+        site.journalFaults.error = faults.error;
+        return;
+    }
+    site.journal = std::move(state);
+    site.journalFaults = faults;
+    site.journalRead = faults.error == 0;
+    site.foldedBytes = std::min(site.foldedBytes, site.journalFaults.bytes);
+}
+
+// Closed for the deadline in force: a closing recorded for it, or for a later one (a deadline
+// moved earlier after the entries closed keeps them closed; one moved later opens them again).
+bool closingRecorded(const EntrySite& site) {
+    Deadline recorded;
+    return site.journal.closed && parseDeadline(site.journal.closedDeadline, recorded) &&
+           recorded.at >= site.settings.deadline.at;
 }
 
 }   // namespace
@@ -60,23 +84,32 @@ bool openEntrySite(EntrySite& site, const std::string& poolFile, std::string& pr
     site.settingsIdentity = fileIdentity(poolSettingsFile(poolFile));
     readPool(site);
     readJournalOf(site);
+    site.foldedBytes = 0;   // a long journal is folded at the writer's first chance
     if (site.journalFaults.error) {
-        problem = journalFile(poolFile) + " cannot be read: " + std::strerror(site.journalFaults.error);
+        problem = journalFile(poolFile) + " cannot be read: " + journalFaultText(site.journalFaults.error);
         return false;
     }
+    site.closed = closingRecorded(site);
     return true;
 }
 
 void refreshEntrySite(EntrySite& site) {
     if (fileIdentity(site.poolFile) != site.poolIdentity) readPool(site);
+    bool settingsChanged = false;
     if (fileIdentity(poolSettingsFile(site.poolFile)) != site.settingsIdentity) {
         EntrySettings settings;
         std::string problem;
         // A settings file that cannot be read just now keeps the settings the server has.
-        if (readEntrySettings(site.poolFile, settings, problem) && settings.hasDeadline) site.settings = settings;
+        if (readEntrySettings(site.poolFile, settings, problem) && settings.hasDeadline) {
+            if (settings.deadline.at != site.settings.deadline.at) site.closed = false;   // judged again below
+            site.settings = settings;
+            settingsChanged = true;
+        }
         site.settingsIdentity = fileIdentity(poolSettingsFile(site.poolFile));
     }
-    if (fileIdentity(journalFile(site.poolFile)) != site.journalIdentity) readJournalOf(site);
+    // New settings may give ids to names the journal's older records know only by name.
+    if (settingsChanged || fileIdentity(journalFile(site.poolFile)) != site.journalIdentity) readJournalOf(site);
+    site.closed = site.closed || closingRecorded(site);
 }
 
 const Invitation* invitationOf(const EntrySite& site, std::string_view token) {
@@ -85,6 +118,11 @@ const Invitation* invitationOf(const EntrySite& site, std::string_view token) {
     for (const Invitation& invitation : site.settings.invitations)
         if (invitation.hash == hash) return &invitation;
     return nullptr;
+}
+
+const PlayerJournal* journalOf(const EntrySite& site, const Invitation& invitation) {
+    auto found = site.journal.players.find(keyOf(invitation));
+    return found == site.journal.players.end() ? nullptr : &found->second;
 }
 
 // --- Taking entries into the pool file ---------------------------------------------------------
@@ -103,6 +141,26 @@ EntryPicks picksOfRecord(const JournalRecord& record) {
     return entry;
 }
 
+EntryForPool entryForPool(const Invitation& invitation, const PlayerJournal& player) {
+    EntryPicks picks = picksOfRecord(player.lastSave);
+    EntryForPool entry{inCp437(invitation.name), picks.guess, picks.picks, player.appliedSlot, {}, {}};
+    if (player.appliedChange > 0) {
+        const EntryPicks before = picksOfRecord(player.appliedSave);
+        entry.picksBefore = before.picks;
+        entry.guessBefore = inCp437(before.guess);
+    }
+    return entry;
+}
+
+// Appends the records of the journal's writer and takes them into the site's figures.
+void journalRecords(EntrySite& site, const std::vector<JournalRecord>& records) {
+    if (records.empty()) return;
+    if (int error = appendJournal(journalFile(site.poolFile), records))
+        site.log.push_back("the journal could not be written: " + journalFaultText(error));
+    for (const JournalRecord& record : records) noteRecord(site.journal, record, invitationIds(site.settings));
+    site.journalIdentity = fileIdentity(journalFile(site.poolFile));
+}
+
 }   // namespace
 
 int syncSaves(EntrySite& site) {
@@ -114,24 +172,64 @@ int syncSaves(EntrySite& site) {
 int entriesWaiting(const EntrySite& site) {
     int waiting = 0;
     for (const Invitation& invitation : site.settings.invitations) {
-        auto found = site.journal.find(invitation.name);
-        waiting += found != site.journal.end() && found->second.waiting();
+        const PlayerJournal* player = journalOf(site, invitation);
+        waiting += player && player->waiting();
     }
     return waiting;
+}
+
+const char* stateName(EntryState state) {
+    switch (state) {
+    case EntryState::notYet: return "not yet";
+    case EntryState::atTerminal: return "at the terminal";
+    case EntryState::waiting: return "waiting";
+    case EntryState::refused: return "refused";
+    case EntryState::entered: return "entered";
+    }
+    return "";
+}
+
+PlayerState playerState(const EntrySite& site, const Invitation& invitation, const std::string& lockedBecause) {
+    PlayerState said;
+    const PlayerJournal* player = journalOf(site, invitation);
+    if (!player || player->lastSave.change == 0) {
+        EntryPicks typed;
+        said.state = picksInPool(site, invitation, typed) ? EntryState::atTerminal : EntryState::notYet;
+        return said;
+    }
+    said.saved = &player->lastSave;
+    if (player->waiting()) {
+        if (player->refusedChange == player->lastSave.change) {
+            said.state = EntryState::refused;
+            said.reason = player->refusal;
+            return said;
+        }
+        said.state = EntryState::waiting;
+        if (!lockedBecause.empty()) said.reason = lockedBecause;
+        else if (!site.poolProblem.empty()) said.reason = site.poolProblem;
+        else said.reason = "not taken yet: the server takes it at its next try, or run apply";
+        return said;
+    }
+    // Taken; the pool as it is now must still have the player (renamed, removed or a new pool
+    // at the terminal since: then it is not entered any more).
+    said.state = EntryState::entered;
+    if (site.poolRead && site.poolProblem.empty() && slotsCalled(site.pool, inCp437(invitation.name)).empty()) {
+        said.state = EntryState::refused;
+        said.reason = whyPlayerIsGone(site.pool, entryForPool(invitation, *player));
+    }
+    return said;
 }
 
 int applyWaitingEntries(EntrySite& site, std::int64_t now) {
     refreshEntrySite(site);
     site.applyWanted = false;
-    std::vector<std::string> names;
+    std::vector<const Invitation*> invited;
     std::vector<EntryForPool> entries;
     for (const Invitation& invitation : site.settings.invitations) {
-        auto found = site.journal.find(invitation.name);
-        if (found == site.journal.end() || !found->second.waiting()) continue;
-        const PlayerJournal& player = found->second;
-        EntryPicks picks = picksOfRecord(player.lastSave);
-        entries.push_back({inCp437(invitation.name), picks.guess, picks.picks, player.appliedSlot});
-        names.push_back(invitation.name);
+        const PlayerJournal* player = journalOf(site, invitation);
+        if (!player || !player->waiting()) continue;
+        entries.push_back(entryForPool(invitation, *player));
+        invited.push_back(&invitation);
     }
     if (entries.empty()) {
         site.waitReason.clear();
@@ -151,34 +249,27 @@ int applyWaitingEntries(EntrySite& site, std::int64_t now) {
     int taken = 0;
     std::string refused;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        PlayerJournal& player = site.journal[names[i]];
-        JournalRecord record;
-        record.at = now;
-        record.name = names[i];
-        record.change = player.lastSave.change;
+        const Invitation& invitation = *invited[i];
+        const PlayerJournal& player = *journalOf(site, invitation);
+        const int change = player.lastSave.change;
+        const std::string shown = printable(invitation.name) + " (change " + std::to_string(change);
         if (applied.entries[i].taken) {
-            record.event = "applied";
+            JournalRecord record = recordOf(invitation.id, invitation.name, "applied", change, now);
             record.slot = applied.entries[i].slot;
             ++taken;
-            site.log.push_back("applied: " + printable(names[i]) + " (change " + std::to_string(record.change) +
-                               ", slot " + std::to_string(record.slot) + ")");
+            site.log.push_back("applied: " + shown + ", slot " + std::to_string(record.slot) +
+                               (applied.entries[i].addedAgain ? ", added again: the pool had lost the player)" : ")"));
+            records.push_back(record);
         } else {
             refused = applied.entries[i].refusal;
-            if (player.refusedChange == record.change && player.refusal == refused) continue;   // said already
-            record.event = "refused";
+            if (player.refusedChange == change && player.refusal == refused) continue;   // said already
+            JournalRecord record = recordOf(invitation.id, invitation.name, "refused", change, now);
             record.reason = refused;
-            site.log.push_back("refused: " + printable(names[i]) + " (change " + std::to_string(record.change) +
-                               "): " + printable(refused));
+            site.log.push_back("refused: " + shown + "): " + printable(refused));
+            records.push_back(record);
         }
-        records.push_back(record);
     }
-    if (!records.empty()) {
-        if (int error = appendJournal(journalFile(site.poolFile), records)) {
-            site.log.push_back(std::string("the journal could not be written: ") + std::strerror(error));
-        }
-        for (const JournalRecord& record : records) noteRecord(site.journal[record.name], record);
-        site.journalIdentity = fileIdentity(journalFile(site.poolFile));
-    }
+    journalRecords(site, records);
     site.waitReason = taken == static_cast<int>(entries.size()) ? "" : "refused: " + refused;
     refreshEntrySite(site);
     return taken;
@@ -188,7 +279,49 @@ bool closeAtDeadline(EntrySite& site, std::int64_t now) {
     if (site.closed || now < site.settings.deadline.at) return false;
     site.closed = true;
     site.log.push_back("the entries closed at the deadline, " + site.settings.deadline.text);
+    if (site.writesJournal && !closingRecorded(site)) {
+        JournalRecord record;
+        record.at = now;
+        record.event = "closed";
+        record.reason = site.settings.deadline.text;
+        journalRecords(site, {record});
+    }
     return true;
+}
+
+bool foldJournalWhenLong(EntrySite& site) {
+    // A fold rewrites a few hundred bytes a player; the saves appended since may reach this much
+    // before the next one, so that the file stays short at any number of saves.
+    constexpr std::int64_t foldAfter = 256 * 1024;
+    if (!site.writesJournal) return false;
+    const std::int64_t length = fileIdentity(journalFile(site.poolFile)).size;
+    if (!site.journalFaults.olderFormat && length <= site.foldedBytes + foldAfter) return false;
+    if (syncSaves(site) != 0) return false;
+    readJournalOf(site);   // what the file holds, to the last byte
+    if (site.journalFaults.error) return false;
+    if (int error = foldJournal(journalFile(site.poolFile), site.journal)) {
+        site.log.push_back("the journal could not be folded: " + journalFaultText(error));
+        site.foldedBytes = length;   // tried again once as much more has come
+        return false;
+    }
+    readJournalOf(site);
+    site.foldedBytes = site.journalFaults.bytes;
+    return true;
+}
+
+std::int64_t believedTime(ServerClock& clock, std::int64_t wall, std::int64_t monotonicMilliseconds,
+                          std::vector<std::string>& log) {
+    const std::int64_t sinceStart = clock.wallAtStart + (monotonicMilliseconds - clock.monotonicAtStart) / 1000;
+    if (wall <= sinceStart + clockJumpAllowed) {
+        clock.jumpSaid = false;
+        return wall;
+    }
+    if (!clock.jumpSaid)
+        log.push_back("the clock is " + std::to_string((wall - sinceStart) / 60) +
+                      " minutes ahead of the time passed since the server started; until it agrees again (or "
+                      "the server is restarted) the time since the start counts, for the deadline too");
+    clock.jumpSaid = true;
+    return sinceStart;
 }
 
 // --- Requests ---------------------------------------------------------------------------------
@@ -288,9 +421,17 @@ bool isFormBody(const HttpRequest& request) {
 }
 
 const JournalRecord* lastSaveOf(const EntrySite& site, const Invitation& invitation) {
-    auto found = site.journal.find(invitation.name);
-    return found == site.journal.end() || found->second.lastSave.change == 0 ? nullptr : &found->second.lastSave;
+    const PlayerJournal* player = journalOf(site, invitation);
+    return !player || player->lastSave.change == 0 ? nullptr : &player->lastSave;
 }
+
+HttpResponse waitPlease(int seconds, const std::string& text) {
+    HttpResponse response = refusedRequest(429, "Please wait", text);
+    response.headers.push_back({"Retry-After", std::to_string(seconds)});
+    return response;
+}
+
+bool sameEntry(const JournalRecord& a, const JournalRecord& b) { return a.guess == b.guess && a.picks == b.picks; }
 
 HttpResponse save(EntrySite& site, const Invitation& invitation, const HttpRequest& request, std::int64_t now) {
     if (!sentFromOurPages(site, request))
@@ -306,6 +447,9 @@ HttpResponse save(EntrySite& site, const Invitation& invitation, const HttpReque
         EntryPicks saved = before ? picksOfRecord(*before) : EntryPicks{};
         return withPage(403, closedPageOf(site, invitation, before, now, true));
     }
+    // Without any pool read, no pick can be checked.
+    if (!site.poolRead)
+        return refusedRequest(503, "Not open just now", "The pool cannot be read just now. Please try again later.");
     EntryPicks entry = picksOfForm(site.pool, form);
     std::vector<GameChoice> choices = choicesFor(site.pool, entry);
     bool allowed = stepsComplete(choices, 0) && isGuess(entry.guess);
@@ -322,16 +466,32 @@ HttpResponse save(EntrySite& site, const Invitation& invitation, const HttpReque
     JournalRecord record;
     record.at = now;
     record.event = "saved";
+    record.invitation = invitation.id;
     record.name = invitation.name;
     record.change = before ? before->change + 1 : 1;
     record.guess = entry.guess;
     for (const GameChoice& choice : choices)
         record.picks[static_cast<std::size_t>(choice.game - 1)] = cp437ToUtf8(choice.pick);
+    // The same picks again (a second press of Save, a reload of the form) are what is there,
+    // unless the pool refused them or has lost them: then they are a new save, tried again.
+    if (before && sameEntry(*before, record) && playerState(site, invitation).state != EntryState::refused)
+        return redirectTo(303, "saved");
+    SavePace& pace = site.pace[keyOf(invitation)];
+    if (pace.lastSaveAt == now) {
+        pace.lastRefusedAt = now;
+        if (!pace.floodSaid)
+            site.log.push_back("saves from the link of " + printable(invitation.name) +
+                               " come faster than one a second: the others are refused until they slow down");
+        pace.floodSaid = true;
+        return waitPlease(1, "Your picks were saved a moment ago. Please wait a second and save again.");
+    }
     if (int error = appendJournal(journalFile(site.poolFile), {record}, !site.syncSavesLater))
-        return refusedRequest(
-            500, "Not saved",
-            std::string("Your picks could not be saved: ") + std::strerror(error) + ". Please try again in a moment.");
-    site.journal[invitation.name].lastSave = record;
+        return refusedRequest(500, "Not saved",
+                              "Your picks could not be saved: " + journalFaultText(error) +
+                                  ". Please try again in a moment.");
+    pace.lastSaveAt = now;
+    if (pace.floodSaid && now - pace.lastRefusedAt > 60) pace.floodSaid = false;
+    noteRecord(site.journal, record, invitationIds(site.settings));
     site.journalIdentity = fileIdentity(journalFile(site.poolFile));
     site.applyWanted = true;
     site.savesUnsynced = site.syncSavesLater;
@@ -390,11 +550,21 @@ HttpResponse answerRequest(EntrySite& site, const HttpRequest& request, std::int
     if (page == "save") return post ? save(site, *invitation, request, now) : methodNotAllowed("POST");
     if (post) return methodNotAllowed("GET, HEAD");
 
+    const PageHead head = headOf(site, *invitation);
+    const PlayerState state = playerState(site, *invitation);
+    const JournalRecord* saved = state.saved;
+    EntryPicks savedPicks = saved ? picksOfRecord(*saved) : EntryPicks{};
+    // A receipt stands on the journal: with the pool file away for a moment it is shown over the
+    // pool as last read.
+    if (page == "saved" && site.poolRead && !site.closed) {
+        if (!saved) return redirectTo(303, "./");
+        if (state.state == EntryState::refused)
+            return withPage(200, refusedPage(site.pool, head, savedPicks, saved->change, state.reason));
+        return withPage(200, receiptPage(site.pool, head, savedPicks, saved->change, saved->at,
+                                         state.state == EntryState::entered));
+    }
     if (!site.poolProblem.empty())
         return refusedRequest(503, "Not open just now", "The pool cannot be read just now. Please try again later.");
-    const PageHead head = headOf(site, *invitation);
-    const JournalRecord* saved = lastSaveOf(site, *invitation);
-    EntryPicks savedPicks = saved ? picksOfRecord(*saved) : EntryPicks{};
     if (site.closed) {
         if (page == "standings")
             return withPage(200, standingsPage(site.pool, site.poolFile, site.poolName, now, slotOfPlayer(site, *invitation)));
@@ -402,18 +572,14 @@ HttpResponse answerRequest(EntrySite& site, const HttpRequest& request, std::int
     }
     if (page == "standings") return notFound();   // nobody sees another player's picks before the deadline
     if (page.empty()) {
+        if (state.state == EntryState::refused)
+            return withPage(200, refusedPage(site.pool, head, savedPicks, saved->change, state.reason));
         const std::string standing = standingOnLink(site.pool, site.poolFile, slotOfPlayer(site, *invitation), now);
         if (saved) return withPage(200, homePage(site.pool, head, &savedPicks, saved->change, saved->at, standing));
         EntryPicks fromPool;
         if (picksInPool(site, *invitation, fromPool))
             return withPage(200, homePage(site.pool, head, &fromPool, 0, now, standing));
         return withPage(200, homePage(site.pool, head, nullptr, 0, 0));
-    }
-    if (page == "saved") {
-        if (!saved) return redirectTo(303, "./");
-        auto found = site.journal.find(invitation->name);
-        bool inPool = found != site.journal.end() && found->second.appliedChange >= saved->change;
-        return withPage(200, receiptPage(site.pool, head, savedPicks, saved->change, saved->at, inPool));
     }
 
     FormFields form = decodeForm(query);
@@ -433,4 +599,19 @@ HttpResponse answerRequest(EntrySite& site, const HttpRequest& request, std::int
         return withPage(200, reviewPage(site.pool, head, entry));
     }
     return withPage(200, stepPage(site.pool, head, entry, step, ""));
+}
+
+HttpResponse refusedAtTheEdge(int status) {
+    switch (status) {
+    case 408: return refusedRequest(408, "Too slow", "The request did not arrive in time. Please try again.");
+    case 413: return refusedRequest(413, "Too large", "The request is larger than any page of this server takes.");
+    case 429:
+        return waitPlease(5, "Too many requests have come from your address just now. Please wait a few seconds "
+                             "and try again.");
+    case 431: return refusedRequest(431, "Too large", "The request's headers are larger than this server takes.");
+    case 500:
+        return refusedRequest(500, "Not saved", "Your picks could not be saved. Please try again in a moment.");
+    case 505: return refusedRequest(505, "Refused", "This server speaks HTTP/1.0 and HTTP/1.1 only.");
+    default: return refusedRequest(400, "Refused", "The request is not one this server can read.");
+    }
 }

@@ -1,5 +1,7 @@
 #include "tools/entry/entry_settings.h"
 
+#include <algorithm>
+
 #include "tools/entry/entry_token.h"
 #include "model/number_text.h"
 #include "platform/utf8.h"
@@ -7,10 +9,20 @@
 namespace {
 
 std::string invitationValue(const Invitation& invitation) {
-    return invitation.hash + "  " + (invitation.email.empty() ? "-" : invitation.email) + "  " + invitation.name;
+    return std::to_string(invitation.id) + "  " + invitation.hash + "  " +
+           (invitation.email.empty() ? "-" : invitation.email) + "  " + invitation.name;
 }
 
-bool readInvitation(const std::string& value, Invitation& invitation) {
+bool readInvitation(std::string value, Invitation& invitation) {
+    // The id first, a short number; a line of before begins with the hash.
+    std::size_t idEnd = value.find(' ');
+    if (idEnd != std::string::npos && idEnd <= 9 && value.find_first_not_of("0123456789") == idEnd) {
+        invitation.id = std::stoi(value.substr(0, idEnd));
+        if (invitation.id <= 0) return false;
+        std::size_t hashStart = value.find_first_not_of(' ', idEnd);
+        if (hashStart == std::string::npos) return false;
+        value.erase(0, hashStart);
+    }
     std::size_t hashEnd = value.find(' ');
     if (hashEnd == std::string::npos) return false;
     std::size_t emailStart = value.find_first_not_of(' ', hashEnd);
@@ -50,20 +62,37 @@ bool readEntrySettings(const std::string& poolFile, EntrySettings& settings, std
     for (const std::string& value : file.values("invitation")) {
         Invitation invitation;
         if (!readInvitation(value, invitation)) {
-            problem = "an invitation line is not \"HASH EMAIL NAME\": " + value.substr(0, 80);
+            problem = "an invitation line is not \"ID HASH EMAIL NAME\": " + value.substr(0, 80);
             return false;
         }
+        for (const Invitation& other : settings.invitations)
+            if (invitation.id > 0 && other.id == invitation.id) {
+                problem = "two invitation lines have the id " + std::to_string(invitation.id);
+                return false;
+            }
         settings.invitations.push_back(invitation);
     }
     return true;
 }
 
-void putEntrySettings(const EntrySettings& settings, PoolSettings& into) {
+void putEntrySettings(EntrySettings& settings, PoolSettings& into) {
     if (settings.hasDeadline) into.set("deadline", settings.deadline.text);
     if (!settings.baseUrl.empty()) into.set("base-url", settings.baseUrl);
+    int lastId = 0;
+    for (const Invitation& invitation : settings.invitations) lastId = std::max(lastId, invitation.id);
     std::vector<std::string> lines;
-    for (const Invitation& invitation : settings.invitations) lines.push_back(invitationValue(invitation));
+    for (Invitation& invitation : settings.invitations) {
+        if (invitation.id == 0) invitation.id = ++lastId;
+        lines.push_back(invitationValue(invitation));
+    }
     into.setAll("invitation", lines);
+}
+
+std::map<std::string, int> invitationIds(const EntrySettings& settings) {
+    std::map<std::string, int> ids;
+    for (const Invitation& invitation : settings.invitations)
+        if (invitation.id > 0) ids[invitation.name] = invitation.id;
+    return ids;
 }
 
 bool normalBaseUrl(const std::string& given, std::string& baseUrl) {

@@ -1,11 +1,14 @@
 // What the entry server keeps in the pool's settings file NAME.conf: the deadline, the base
-// address the links start with, and one line per invitation with the hash of its token, the
-// e-mail address for the organiser's reminders and the player's name:
+// address the links start with, and one line per invitation with its id (which the journal's
+// records name, and which a new link keeps), the hash of its token, the e-mail address for the
+// organiser's reminders and the player's name:
 //   deadline = 2027-03-19T12:00+01:00
 //   base-url = https://pool.example.org/
-//   invitation = 9f86d08...  ann@example.org  Ann Smith
+//   invitation = 1  9f86d08...  ann@example.org  Ann Smith
+// A line of before, without the id, is read as an invitation without one until it is written again.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "poolfile/pool_settings.h"
 
 struct Invitation {
+    int id = 0;          // from 1, never given twice in a pool; 0 for a line of before
     std::string hash;    // SHA-256 of the token, 64 hex digits
     std::string email;   // empty when none was given
     std::string name;    // as invited (UTF-8)
@@ -28,8 +32,11 @@ struct EntrySettings {
 // False, with the reason, for a settings file that cannot be read or whose entry lines are wrong.
 bool readEntrySettings(const std::string& poolFile, EntrySettings& settings, std::string& problem,
                        PoolSettings* whole = nullptr);
-// Puts the entry lines into the pool's other settings, which stay as they are.
-void putEntrySettings(const EntrySettings& settings, PoolSettings& into);
+// Puts the entry lines into the pool's other settings, which stay as they are; an invitation
+// without an id gets the next free one.
+void putEntrySettings(EntrySettings& settings, PoolSettings& into);
+// The ids of the invited names, for journal records that name no invitation.
+std::map<std::string, int> invitationIds(const EntrySettings& settings);
 // A base address the links can start with: http or https, a host, and '/' added at the end when
 // missing. False for anything else.
 bool normalBaseUrl(const std::string& given, std::string& baseUrl);

@@ -26,7 +26,7 @@ PlayerRows rowsOf(const StoredPool& pool, const EntryForPool& entry) {
     row.name = asTyped(entry.name);
     row.guess = asTyped(entry.guess);
     for (int g = 1; g <= gamesInBracket(pool); ++g) {
-        rows.pickLabels.push_back("pick_" + std::to_string(g));
+        rows.pickLabels.push_back("game " + std::to_string(g));
         row.picks.push_back(static_cast<std::size_t>(g) <= entry.picks.size()
                                 ? asTyped(entry.picks[static_cast<std::size_t>(g - 1)])
                                 : "");
@@ -35,9 +35,14 @@ PlayerRows rowsOf(const StoredPool& pool, const EntryForPool& entry) {
     return rows;
 }
 
+// The import's errors without the place they name ("web entry:2: "), which says nothing here.
 std::string joined(const std::vector<std::string>& errors) {
+    const std::string place = "web entry:2: ";
     std::string text;
-    for (const std::string& error : errors) text += (text.empty() ? "" : "; ") + error;
+    for (std::string error : errors) {
+        if (error.starts_with(place)) error.erase(0, place.size());
+        text += (text.empty() ? "" : "; ") + error;
+    }
     return text;
 }
 
@@ -57,14 +62,9 @@ PoolApply applyEntries(const std::string& poolFile, const std::vector<EntryForPo
     for (const EntryForPool& entry : entries) {
         EntryTaken taken;
         int slot = slotCalled(pool, entry.name);
-        if (slot == 0 && entry.slotBefore > 0) {
-            // Taken before, and now nobody of that name: importing it again would add a second
-            // player where the terminal renamed or removed the first.
-            const std::string& now = pool.playerTable(entry.slotBefore, nameField);
-            taken.refusal = "no player is called \"" + cp437ToUtf8(entry.name) + "\" any more" +
-                            (now.empty() ? std::string(" (removed at the terminal?)")
-                                         : " (slot " + std::to_string(entry.slotBefore) + " is now \"" +
-                                               cp437ToUtf8(now) + "\": renamed at the terminal?)");
+        if (slot == 0 && entry.slotBefore > 0 && renamedAtTheTerminal(pool, entry)) {
+            // Importing it again would add a second player where the terminal renamed the first.
+            taken.refusal = whyPlayerIsGone(pool, entry);
         } else {
             // The deadline closes web entries, not the first winner: an entry saved in time goes in
             // even when the organiser has entered a result since.
@@ -73,6 +73,7 @@ PoolApply applyEntries(const std::string& poolFile, const std::vector<EntryForPo
             PlayersOutcome outcome = importRows(pool, rowsOf(pool, entry), options);
             if (outcome.errors.empty()) {
                 taken.taken = anyTaken = true;
+                taken.addedAgain = slot == 0 && entry.slotBefore > 0;
                 taken.slot = slotCalled(pool, entry.name);
             } else {
                 taken.refusal = joined(outcome.errors);
@@ -92,6 +93,29 @@ PoolApply applyEntries(const std::string& poolFile, const std::vector<EntryForPo
 }
 
 std::string whyPoolIsLocked(const std::string& poolFile) { return PoolChange(poolFile).reason(); }
+
+bool renamedAtTheTerminal(const StoredPool& pool, const EntryForPool& entry) {
+    if (entry.slotBefore < 1 || entry.slotBefore > maxPlayers) return false;
+    if (pool.playerTable(entry.slotBefore, nameField).empty()) return false;
+    if (pool.playerTable(entry.slotBefore, guessField) != entry.guessBefore) return false;
+    for (int g = 1; g <= gamesInBracket(pool); ++g) {
+        const std::string before =
+            static_cast<std::size_t>(g) <= entry.picksBefore.size() ? entry.picksBefore[static_cast<std::size_t>(g - 1)] : "";
+        if (pool.playerTable(entry.slotBefore, g) != before) return false;
+    }
+    return true;
+}
+
+std::string whyPlayerIsGone(const StoredPool& pool, const EntryForPool& entry) {
+    std::string name = "\"";
+    name.append(cp437ToUtf8(entry.name)).push_back('"');
+    if (renamedAtTheTerminal(pool, entry))
+        return "the pool has no player called " + name + " any more: slot " + std::to_string(entry.slotBefore) +
+               ", with the same picks and guess, is now \"" + cp437ToUtf8(pool.playerTable(entry.slotBefore, nameField)) +
+               "\" (renamed at the terminal?)";
+    return "the pool has no player called " + name +
+           " any more (removed at the terminal, or a new pool); a new save enters the picks again";
+}
 
 bool writeSettings(const std::string& poolFile, const PoolSettings& settings, std::string& problem) {
     ReplaceFault fault = writePoolSettings(poolFile, settings);

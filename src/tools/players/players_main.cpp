@@ -242,7 +242,28 @@ static const Command commands[] = {{"import", importCommand}, {"export", exportC
                                    {"unpaid", unpaidCommand}};
 static const char commandList[] = "import, export, remove, template, payout, paid or unpaid";
 
+// The words as getopt should see them: the options first, then "--" and every other word. No option
+// of this tool is a digit, so "-10,110" is a word (shares, a name), as is everything after "--".
+static std::vector<char*> optionsFirst(int argc, char** argv) {
+    std::vector<char*> options{argv[0]}, words;
+    bool onlyWords = false;
+    for (int k = 1; k < argc; ++k) {
+        const std::string word = argv[k];
+        if (!onlyWords && word == "--") onlyWords = true;
+        else if (!onlyWords && word.size() > 1 && word[0] == '-' && !(word[1] >= '0' && word[1] <= '9')) options.push_back(argv[k]);
+        else words.push_back(argv[k]);
+    }
+    static char separator[] = "--";
+    options.push_back(separator);
+    options.insert(options.end(), words.begin(), words.end());
+    options.push_back(nullptr);
+    return options;
+}
+
 int main(int argc, char** argv) {
+    std::vector<char*> arguments = optionsFirst(argc, argv);
+    argc = static_cast<int>(arguments.size()) - 1;
+    argv = arguments.data();
     enum { versionOption = firstLongOnlyOption, slotOption, allowMissingOption, lateOption, latestOption, describeOption };
     static const option longOptions[] = {{"dry-run", no_argument, nullptr, 'n'},
                                          {"slot", no_argument, nullptr, slotOption},

@@ -115,7 +115,9 @@ int runSettingsCommand(const std::string& command, const std::vector<std::string
         fault = writePoolSettings(path, settings);
     }
     if (fault.error != 0)
-        return refused(poolSettingsFile(path), std::string(fault.oldFileKept ? "not written: " : "written, but the disk did not confirm it: ") +
-                                                   std::strerror(fault.error));
+        return refused(poolSettingsFile(path),
+                       std::string(fault.oldFileKept ? "not written: " : "written, but the disk did not confirm it: ") +
+                           (fault.error == foreignLinkError ? "its name is another user's link, which is not followed"
+                                                            : std::strerror(fault.error)));
     return writeToStandardOutput(outcome.done + "\n") ? 0 : 1;
 }

@@ -5,8 +5,11 @@ and find their place, points and prize on the first screen, their lost picks mar
 the standings with their own row marked, the place column readable after a sideways swipe and a
 long team name whole. Every page passes tidy, and axe-core (the pinned package the build fetched)
 finds no WCAG 2.2 AA violation on any of them at 390x844 or at 1280x900; screenshots of both sizes
-go to the folder given. Without axe-core the rest still runs and the check says it was skipped."""
+go to the folder given. A save the pool refused (a team renamed at the terminal) shows why and
+offers the picks again. Without axe-core the rest still runs and the check says it was skipped."""
 
+import fcntl
+import http.client
 import os
 import subprocess
 import sys
@@ -14,7 +17,8 @@ import tempfile
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from entry_kit import Folder, GOOD_PICKS, wait_for  # noqa: E402
+from entry_kit import Folder, GOOD_PICKS, ORIGIN, picks_form, wait_for  # noqa: E402
+from entry_pool import TEAMS, pool_bytes  # noqa: E402
 from axe_kit import axe_violations  # noqa: E402
 import season  # noqa: E402
 
@@ -320,12 +324,42 @@ def main():
                 visited.append(driver.current_url)
             finally:
                 driver.quit()
-        for url in sorted(set(visited)):
-            tidy_clean(url)
-        check_axe(sorted(set(visited)), axe_source, found)
         wait_for(lambda: folder.server_log().count("applied: ") == 2, what="both entries in the pool file")
         status = folder.run("status", "CUP", "--csv").stdout
         assert status.count(",entered,") == 2, status
+
+        # Bob saves while the terminal holds the lock and renames LIONS: his page says why the pool
+        # refused it and offers the picks again.
+        with open(folder.file(".CUP.lock"), "a") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            connection = http.client.HTTPConnection("127.0.0.1", port, timeout=5)
+            connection.request("POST", folder.links["Bob Jones"] + "save", picks_form(guess="12"),
+                               {"Content-Type": "application/x-www-form-urlencoded", "Origin": ORIGIN})
+            assert connection.getresponse().status == 303
+            connection.close()
+            with open(folder.file("CUP.new"), "wb") as out:
+                out.write(pool_bytes(teams=["PUMAS"] + TEAMS[1:]))
+            os.rename(folder.file("CUP.new"), folder.file("CUP"))
+            fcntl.flock(lock, fcntl.LOCK_UN)
+        wait_for(lambda: "refused: Bob Jones" in folder.server_log(), 15, "Bob's entry refused")
+        for width, height in [(390, 844), (1280, 900)]:
+            driver = browser(width, height)
+            try:
+                driver.get(base + folder.links["Bob Jones"])
+                notice = driver.find_element(By.CLASS_NAME, "notice").text
+                assert notice.startswith("Your saved picks (change 1) are not in the pool: game 1 \"LIONS\""), notice
+                screenshot(driver, shots, "refused-%d.png" % width, width)
+                visited.append(driver.current_url)
+                button(driver, "Enter your picks again")
+                assert "Step 1 of 4" in driver.page_source
+                assert not driver.find_element(By.ID, "pick_1-a").is_selected(), "LIONS is no pick any more"
+                assert driver.find_element(By.XPATH, "//label[normalize-space()='BEARS']/input[@name='pick_2']").is_selected()
+            finally:
+                driver.quit()
+        assert ",refused," in folder.run("status", "CUP", "--csv").stdout
+        for url in sorted(set(visited)):
+            tidy_clean(url)
+        check_axe(sorted(set(visited)), axe_source, found)
     finally:
         folder.remove()
     season_checks(binary, outlook, shots, axe_source, found)

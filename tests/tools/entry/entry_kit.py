@@ -5,6 +5,7 @@ import csv
 import io
 import os
 import select
+import socket
 import shutil
 import signal
 import subprocess
@@ -79,6 +80,42 @@ class Folder:
     def remove(self):
         self.stop()
         shutil.rmtree(self.path, ignore_errors=True)
+
+
+def raw_exchange(port, data, seconds=5, source="127.0.0.1"):
+    """Sends the bytes as they stand and reads until the server closes (or the time is up)."""
+    with socket.create_connection(("127.0.0.1", port), timeout=seconds, source_address=(source, 0)) as s:
+        s.sendall(data)
+        answer = b""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            try:
+                piece = s.recv(65536)
+            except (ConnectionResetError, socket.timeout):
+                break
+            if not piece:
+                break
+            answer += piece
+        return answer
+
+
+def answers(raw):
+    """The status codes of the answers in the bytes, one after another, and their header blocks."""
+    found = []
+    at = 0
+    while raw.startswith(b"HTTP/1.1 ", at):
+        end = raw.find(b"\r\n\r\n", at)
+        if end < 0:
+            break
+        block = raw[at:end].decode("latin-1")
+        found.append((int(block[9:12]), block))
+        length = 0
+        for line in block.split("\r\n")[1:]:
+            name, _, value = line.partition(":")
+            if name.lower() == "content-length":
+                length = int(value)
+        at = end + 4 + length
+    return found
 
 
 def wait_for(condition, seconds=10, what="a state"):

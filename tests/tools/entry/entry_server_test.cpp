@@ -2,101 +2,20 @@
 // and the journal in a scratch folder, with the clock a plain number.
 #include "tools/entry/entry_server.h"
 
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "tools/entry/entry_pages.h"
+#include "tools/entry/entry_site_kit.h"
 #include "tools/entry/entry_token.h"
 #include "tools/entry/form_body.h"
-#include "harness/test_kit.h"
-#include "harness/tool_folder.h"
 #include "outcomes/outlook.h"
 #include "page/standings_page.h"
 #include "poolfile/pool_file.h"
 
 namespace {
-
-constexpr long long deadline = 1805454000;                // 2027-03-19T12:00+01:00
-constexpr long long dayBefore = deadline - 86400 + 221;   // 12:03:41 the day before
-
-const char* const teams = "teams LIONS TIGERS BEARS WOLVES HAWKS EAGLES SHARKS BULLS\n";
-// Picks the bracket allows, game 1 first.
-const std::vector<std::string> goodPicks = {"LIONS",  "BEARS", "HAWKS",  "SHARKS", "TIGERS", "LIONS",
-                                            "EAGLES", "HAWKS", "TIGERS", "BEARS",  "LIONS"};
-
-std::string picksForm(const std::vector<std::string>& picks, const std::string& guess = "40") {
-    std::string form;
-    for (std::size_t g = 0; g < picks.size(); ++g)
-        if (!picks[g].empty())
-            form += (form.empty() ? "" : "&") + ("pick_" + std::to_string(g + 1)) + "=" + formEscaped(picks[g]);
-    if (!guess.empty()) form += "&guess=" + formEscaped(guess);
-    return form;
-}
-
-class EntryServer : public ToolFolder {
-protected:
-    void SetUp() override {
-        ToolFolder::SetUp();
-        StoredPool pool = poolFrom(teams);
-        pool.poolText[topLineSlot] = "OFFICE POOL 2027";
-        writePool(pool);
-        annToken = newEntryToken();
-        bobToken = newEntryToken();
-        invite({{sha256Hex(annToken), "ann@example.org", "Ann Smith"}, {sha256Hex(bobToken), "", "Bob <b> & Co"}});
-        std::string problem;
-        ASSERT_TRUE(openEntrySite(site, poolPath(), problem)) << problem;
-    }
-    std::string poolPath() const { return (folder / "CUP").string(); }
-    void writePool(const StoredPool& pool) const { writeFile("CUP", poolFileBytes(pool)); }
-    StoredPool poolNow() const {
-        StoredPool pool;
-        readPoolFileReadOnly(poolPath(), pool);
-        return pool;
-    }
-    void invite(const std::vector<Invitation>& invitations) const {
-        EntrySettings settings;
-        ASSERT_TRUE(parseDeadline("2027-03-19T12:00+01:00", settings.deadline));
-        settings.hasDeadline = true;
-        settings.baseUrl = "https://pool.example.org/";
-        settings.invitations = invitations;
-        PoolSettings file;
-        putEntrySettings(settings, file);
-        ASSERT_EQ(writePoolSettings(poolPath(), file).error, 0);
-    }
-
-    HttpResponse get(const std::string& target, long long now = dayBefore) {
-        HttpRequest request;
-        request.method = "GET";
-        request.target = target;
-        return answerRequest(site, request, now);
-    }
-    HttpRequest formPost(const std::string& target, const std::string& body) const {
-        HttpRequest request;
-        request.method = "POST";
-        request.target = target;
-        request.headers = {{"content-type", "application/x-www-form-urlencoded"},
-                           {"origin", "null"},
-                           {"sec-fetch-site", "same-origin"}};
-        request.body = body;
-        return request;
-    }
-    HttpResponse save(const std::string& token, const std::string& body, long long now = dayBefore) {
-        return answerRequest(site, formPost("/e/" + token + "/save", body), now);
-    }
-    std::string journal() const { return file("CUP.entries"); }
-
-    EntrySite site;
-    std::string annToken, bobToken;
-};
-
-bool shows(const HttpResponse& response, const std::string& text) {
-    return response.body.find(text) != std::string::npos;
-}
 
 TEST_F(EntryServer, EveryAnswerCarriesTheSafetyHeaders) {
     ASSERT_EQ(save(annToken, picksForm(goodPicks)).status, 303);
@@ -144,7 +63,7 @@ TEST_F(EntryServer, AnyTokenButAnInvitationsIsTheUnknownPage) {
         EntrySettings settings;
         parseDeadline("2027-03-19T12:00+01:00", settings.deadline);
         settings.hasDeadline = true;
-        settings.invitations = {{sha256Hex(otherToken), "", "Ann Smith"}};
+        settings.invitations = {{0, sha256Hex(otherToken), "", "Ann Smith"}};
         PoolSettings file;
         putEntrySettings(settings, file);
         ASSERT_EQ(writePoolSettings((folder / "other/CUP").string(), file).error, 0);
@@ -168,7 +87,7 @@ TEST_F(EntryServer, AnyTokenButAnInvitationsIsTheUnknownPage) {
     // A reissued link: the old token stops working at once, the new one opens the same entry.
     ASSERT_EQ(save(annToken, picksForm(goodPicks)).status, 303);
     const std::string newToken = newEntryToken();
-    invite({{sha256Hex(newToken), "ann@example.org", "Ann Smith"}, {sha256Hex(bobToken), "", "Bob <b> & Co"}});
+    invite({{0, sha256Hex(newToken), "ann@example.org", "Ann Smith"}, {0, sha256Hex(bobToken), "", "Bob <b> & Co"}});
     EXPECT_EQ(get("/e/" + annToken + "/").body, unknown);
     EXPECT_EQ(save(annToken, picksForm(goodPicks)).status, 404);
     HttpResponse home = get("/e/" + newToken + "/");
@@ -303,7 +222,7 @@ TEST_F(EntryServer, EachStepOffersOnlyWhatTheEarlierPicksAllow) {
 TEST_F(EntryServer, SavesAreJournaledAndAnsweredWithAReceipt) {
     HttpResponse first = save(annToken, picksForm(goodPicks));
     EXPECT_EQ(first.status, 303);
-    EXPECT_NE(journal().find("saved,Ann Smith,1,,40,LIONS,BEARS"), std::string::npos) << journal();
+    EXPECT_NE(journal().find("\tsaved\t1\tAnn Smith\t1\t\t40\tLIONS\tBEARS\t"), std::string::npos) << journal();
     HttpResponse receipt = get("/e/" + annToken + "/saved");
     EXPECT_TRUE(
         shows(receipt,
@@ -343,7 +262,7 @@ TEST_F(EntryServer, TheDeadlineClosesTheEntriesForGood) {
     HttpResponse standings = get("/e/" + annToken + "/standings", deadline + 5);
     EXPECT_EQ(standings.status, 200);
     EXPECT_TRUE(shows(standings, "Standings"));
-    EXPECT_EQ(journal().find(",99,"), std::string::npos);
+    EXPECT_EQ(journal().find("\t99\t"), std::string::npos);
 }
 
 // After the deadline the link shows the page quintaro-outlook --html makes of the same files: the
@@ -364,42 +283,6 @@ TEST_F(EntryServer, TheStandingsAfterTheDeadlineAreTheOutlooksPage) {
     const StoredPool pool = poolNow();
     EXPECT_EQ(standings.body, outlookHtml(pool, calculateOutlook(pool, true, money), "CUP", facts));
 }
-
-// A terminal holds the pool's lock in another process, as a copy of the program in C does.
-class HeldLock {
-public:
-    explicit HeldLock(const std::string& lockFile) {
-        int ready[2];
-        if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
-        child = ::fork();
-        if (child == 0) {
-            int handle = -1;
-            char byte = takeFileLock(lockFile, handle) == FileLockResult::taken ? 'y' : 'n';
-            (void)!::write(ready[1], &byte, 1);
-            (void)!::read(release[0], &byte, 1);
-            ::_exit(0);
-        }
-        char byte = 0;
-        (void)!::read(ready[0], &byte, 1);
-        held = byte == 'y';
-        ::close(ready[0]);
-        ::close(ready[1]);
-    }
-    void letGo() {
-        if (child <= 0) return;
-        (void)!::write(release[1], "x", 1);
-        ::waitpid(child, nullptr, 0);
-        child = -1;
-    }
-    ~HeldLock() {
-        if (child > 0) ::kill(child, SIGKILL), ::waitpid(child, nullptr, 0);
-    }
-    bool held = false;
-
-private:
-    pid_t child = -1;
-    int release[2] = {-1, -1};
-};
 
 TEST_F(EntryServer, EntriesWaitForALockedPoolAndArriveOnce) {
     const std::string before = file("CUP");
@@ -461,7 +344,7 @@ TEST_F(EntryServer, AnEntryThePoolRefusesWaitsWithItsReason) {
     EXPECT_EQ(applyWaitingEntries(site, dayBefore + 1), 0);
     EXPECT_EQ(entriesWaiting(site), 1);
     EXPECT_NE(site.waitReason.find("the pool is full"), std::string::npos) << site.waitReason;
-    EXPECT_NE(journal().find(",refused,Ann Smith,1,"), std::string::npos);
+    EXPECT_NE(journal().find("\trefused\t1\tAnn Smith\t1\t"), std::string::npos);
     // Tried again, it is not journaled again; once a slot is free it goes in.
     const std::string journaled = journal();
     EXPECT_EQ(applyWaitingEntries(site, dayBefore + 2), 0);
@@ -480,7 +363,7 @@ TEST_F(EntryServer, APlayerRenamedAtTheTerminalIsNotAddedAgain) {
     writePool(pool);
     ASSERT_EQ(save(annToken, picksForm(goodPicks, "41"), dayBefore + 2).status, 303);
     EXPECT_EQ(applyWaitingEntries(site, dayBefore + 3), 0);
-    EXPECT_NE(site.waitReason.find("slot 1 is now \"Annie\""), std::string::npos) << site.waitReason;
+    EXPECT_NE(site.waitReason.find("slot 1, with the same picks and guess, is now \"Annie\""), std::string::npos) << site.waitReason;
     EXPECT_EQ(poolNow().playerTable(2, nameField), "");
     EXPECT_EQ(entriesWaiting(site), 1);
 }

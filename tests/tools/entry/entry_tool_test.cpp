@@ -43,7 +43,7 @@ TEST_F(EntryTool, InviteWritesOneLinkEachAndKeepsOnlyTheirHashes) {
         const std::string token = lines[k].substr(lines[k].size() - 33, 32);
         EXPECT_TRUE(looksLikeToken(token)) << lines[k];
         EXPECT_EQ(conf.find(token), std::string::npos) << "the token itself is kept";
-        EXPECT_NE(conf.find("invitation = " + sha256Hex(token) + "  "), std::string::npos) << conf;
+        EXPECT_NE(conf.find("invitation = " + std::to_string(k) + "  " + sha256Hex(token) + "  "), std::string::npos) << conf;
     }
     // A second invite adds; the one invited before is refused, and a new link replaces the old.
     writeFile("more.csv", "name\nCarol\nann smith\n");

@@ -42,13 +42,19 @@ def main():
 
         # The players are threads of a small program of their own, so that what is timed is the
         # server and not this script's interpreter.
-        with open(folder.file("requests.txt"), "w") as requests:
-            for k, name in enumerate(names):
-                requests.write("%ssave\t%s\n" % (folder.links[name], picks_form(guess=str(k + 1))))
-        # Three rounds of everyone saving at once (changes 1, 2 and 3): the machine is shared, so
-        # the middle round's figure is the one held to the mark; every round is shown.
+        # Three rounds of everyone saving at once (changes 1, 2 and 3, each with other picks: the
+        # same picks again make no change): the machine is shared, so the middle round's figure is
+        # the one held to the mark; every round is shown.
         rounds = []
         for round_number in range(1, ROUNDS + 1):
+            # A link saves at most once a second: each round starts in a second of its own (a few
+            # milliseconds into it: the server's clock may read a coarser time than this one).
+            if rounds:
+                last = int(time.time())
+                wait_for(lambda: time.time() >= last + 1.05, 3, "the next second")
+            with open(folder.file("requests.txt"), "w") as requests:
+                for k, name in enumerate(names):
+                    requests.write("%ssave\t%s\n" % (folder.links[name], picks_form(guess=str(round_number * 1000 + k))))
             done = subprocess.run([client, str(port), folder.file("requests.txt"), ORIGIN], capture_output=True,
                                   text=True, timeout=60)
             assert done.returncode == 0, done.stderr
@@ -59,7 +65,10 @@ def main():
             times = sorted(r[1] for r in results)
             rounds.append((times[len(times) // 2], times[int(0.99 * len(times)) - 1], times[-1]))
             for s in slow:
-                s.sendall(b"x")
+                try:
+                    s.sendall(b"x")
+                except (BrokenPipeError, ConnectionResetError):
+                    pass   # a request not whole within seconds is answered and closed
             # The server takes the round into the pool file once the saving stops.
             wait_for(lambda: folder.server_log().count("applied: ") == PLAYERS * round_number, 20,
                      "round %d in the pool file" % round_number)

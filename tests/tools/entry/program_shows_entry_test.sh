@@ -3,35 +3,19 @@
 # apply, then shown by the real program in the real terminal at D.
 set -euo pipefail
 source "$(dirname "$0")/../../e2e/lib.sh"
+source "$(dirname "$0")/entry_lib.sh"
 program=$1
 entry=$2
 
 e2e_kept_workdir
 work=$E2E_KEPT_WORKDIR
 
-e2e_pool_begin 8 11
-e2e_pool_text 17 "2"
-for g in $(seq 1 11); do
-    e2e_pool_game "$g" 1 "GAME$g"
-    e2e_pool_game "$g" 4 "1"
-done
-e2e_pool_teams LIONS TIGERS BEARS WOLVES HAWKS EAGLES SHARKS BULLS
-e2e_pool_write "$work/CUP"
-
-printf 'name,email\n"Smith, Anne",anne@example.org\n' >"$work/names.csv"
-(cd "$work" && "$entry" invite CUP names.csv --deadline 2099-03-19T12:00+01:00 --base-url http://pool.test/ >links.csv) ||
-    e2e_fail "invite was refused"
-link=$(sed -n 2p "$work/links.csv" | tr -d '\r' | sed 's|.*http://pool.test||')
-
-(cd "$work" && exec "$entry" serve CUP --listen 127.0.0.1:0 >served 2>server.log) &
-server=$!
-e2e_watch "$server"
-for _ in $(seq 1 100); do
-    grep -q '^listening on' "$work/served" 2>/dev/null && break
-    sleep 0.05
-done
-port=$(sed -n 's|^listening on http://127.0.0.1:\([0-9]*\)/$|\1|p' "$work/served")
-[ -n "$port" ] || e2e_fail "the server did not say where it listens"
+entry_pool "$work"
+entry_invite "$work" "$entry" 'name,email\n"Smith, Anne",anne@example.org\n'
+link=$(entry_link "$work" "Smith, Anne")
+entry_serve "$work" "$entry"
+server=$ENTRY_SERVER
+port=$ENTRY_PORT
 
 status=$(python3 - "$port" "$link" <<'PY'
 import http.client, sys, urllib.parse

@@ -76,6 +76,23 @@ TEST_F(PlayersSettings, APayoutThatIsNoSplitOfThePotIsRefusedAndNothingWritten) 
     EXPECT_NE(wrong.err.find("Usage: quintaro-players"), std::string::npos) << wrong.err;
 }
 
+// A share that looks like an option is a share all the same, and a settings file that is another
+// user's link is named as such, never followed.
+TEST_F(PlayersSettings, ANegativeShareAndAForeignLinkAreSaidPlainly) {
+    ToolRun negative = run("payout CUP -10,110");
+    EXPECT_EQ(negative.status, 1);
+    EXPECT_EQ(negative.err, "quintaro-players: CUP: payout '-10,110': -10 is not a share above 0 (50 or 12.5)\n"
+                            "quintaro-players: CUP: nothing was written\n");
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+    writeFile("elsewhere", "");
+    ASSERT_EQ(::symlink("elsewhere", (folder / "CUP.conf").c_str()), 0);
+    ASSERT_EQ(::lchown((folder / "CUP.conf").c_str(), 65534, 65534), 0);
+    ToolRun linked = run("payout CUP 50,50");
+    EXPECT_EQ(linked.status, 1);
+    EXPECT_EQ(linked.err, "quintaro-players: CUP.conf: not written: its name is another user's link, which is not followed\n");
+    EXPECT_EQ(file("elsewhere"), "");
+}
+
 TEST_F(PlayersSettings, PaidMarksNameEachPlayerOnceAndTheOutlookCountsThePotByThem) {
     ToolRun paid = run("paid CUP 'smith, anne' 'JOS\xC3\x89 M\xC3\x9CLLER'");
     EXPECT_EQ(paid.status, 0) << paid.err;

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <spawn.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -454,6 +456,46 @@ void formCup() {
 }
 
 }  // namespace
+
+// However many blank lines, empty cells or rows a file of 16 MiB holds, the tool takes a small
+// multiple of it in memory, and refuses a file of more rows or cells than a list of players has.
+TEST_F(PlayersTool, AFileOfNothingOrOfEndlessRowsTakesLittleMemory) {
+    writeFile("CUP", poolFileOf(fivePlayers));
+    const std::size_t size = 16u << 20;
+    // Each file written a line at a time: this process must stay small, since the child's figure
+    // counts it too until the tool starts.
+    struct Case { const char* what; const char* line; bool endless; const char* said; };
+    for (const Case& c : std::vector<Case>{{"blank lines", "\n", false, ""},
+                                           {"empty cells", ",,,,,,,\n", false, ""},
+                                           {"one-letter rows", "a\n", false, "big.csv:5001: more than 5000 records"},
+                                           {"one endless row", "a,", true, "big.csv:2: more than 200000 fields"}}) {
+        {
+            std::ofstream out(folder / "big.csv", std::ios::binary | std::ios::trunc);
+            out << "name,pick_1\n";
+            const std::string line = c.line;
+            for (std::size_t written = 12; written + line.size() <= size; written += line.size()) out << line;
+        }
+        // Spawned, not forked: a copy of this process would count in the child's figure.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        char* arguments[] = {const_cast<char*>(PLAYERS_BINARY), const_cast<char*>("import"),
+                             const_cast<char*>("--dry-run"), const_cast<char*>("CUP"), const_cast<char*>("big.csv"), nullptr};
+        pid_t child = 0;
+        ASSERT_EQ(::posix_spawn(&child, PLAYERS_BINARY, &actions, nullptr, arguments, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        rusage used{};
+        ASSERT_EQ(::wait4(child, &status, 0, &used), child);
+#ifndef QUINTARO_SANITIZED
+        EXPECT_LT(static_cast<std::size_t>(used.ru_maxrss) * 1024, 3 * size) << c.what;
+#endif
+        if (*c.said) {
+            EXPECT_NE(file("err.txt").find(c.said), std::string::npos) << c.what << ": " << file("err.txt");
+        }
+    }
+}
 
 TEST_F(PlayersTool, AFormsOwnExportGoesInWithOneCommand) {
     writeFile("CUP", poolFileOf(formCup));
