@@ -71,6 +71,7 @@ std::map<int, MailHistory> MailRecords::history() const {
         if (record.kind == MailKind::invitation) history.invitationSent = true;
         if (record.kind == MailKind::invitation || record.kind == MailKind::reminder)
             history.lastLinkMailAt = std::max(history.lastLinkMailAt, record.at);
+        if (record.kind == MailKind::reminder) history.lastReminderAt = std::max(history.lastReminderAt, record.at);
         if (record.kind == MailKind::notice || record.kind == MailKind::final) {
             history.resultsTold.push_back(record.results);
             history.lastPlaceTold = record.place;

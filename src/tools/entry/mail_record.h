@@ -32,6 +32,7 @@ struct MailHistory {
     const MailRecord* lastFailed = nullptr;    // the latest failure, when none went after it
     bool invitationSent = false;
     std::int64_t lastLinkMailAt = -1;          // the latest invitation or reminder handed on
+    std::int64_t lastReminderAt = -1;          // the latest reminder handed on
     std::vector<std::string> resultsTold;      // the results of every notice handed on
     int lastPlaceTold = 0;                     // the place of the latest notice handed on, 0: none
     bool told(const std::string& results) const;

@@ -226,14 +226,18 @@ void sumUp(MailRun& run, const std::string& what) {
     for (const std::string& line : run.notSent) run.report.lines.push_back("  not mailed: " + line);
 }
 
-std::vector<MailJob> reminderJobs(MailRun& run, bool all, std::int64_t since) {
+// since: the reminder's time; byHand: the organiser asked for it, so that only a reminder since
+// counts (a timed one counts the invitation too: a player invited after it needs none).
+std::vector<MailJob> reminderJobs(MailRun& run, bool all, std::int64_t since, bool byHand) {
     std::vector<MailJob> jobs;
     for (const Invitation& invitation : run.site.settings.invitations) {
         const PlayerState state = playerState(run.site, invitation);
         if (!all && state.state != EntryState::notYet) continue;
         if (!mailable(run, invitation, askedForNoMail(run.site, invitation))) continue;
         auto found = run.history.find(invitation.id);
-        if (found != run.history.end() && found->second.lastLinkMailAt >= since) continue;   // had one since
+        if (found != run.history.end() &&
+            (byHand ? found->second.lastReminderAt : found->second.lastLinkMailAt) >= since)
+            continue;   // had one since
         jobs.push_back({&invitation, MailKind::reminder, "", 0, 0});
     }
     return jobs;
@@ -246,8 +250,8 @@ std::int64_t startOfDay(std::int64_t now, int offsetMinutes) {
     return day * 86400 - offsetMinutes * 60;
 }
 
-void remindSince(MailRun& run, bool all, std::int64_t since) {
-    std::vector<MailJob> jobs = reminderJobs(run, all, since);
+void remindSince(MailRun& run, bool all, std::int64_t since, bool byHand) {
+    std::vector<MailJob> jobs = reminderJobs(run, all, since, byHand);
     sendJobs(run, jobs, nullptr);
     sumUp(run, "reminder");
 }
@@ -347,7 +351,7 @@ MailReport remindPlayers(EntrySite& site, bool all, const MailOrder& order) {
         run.report.lines.push_back("the entries closed " + deadlineInWords(site.settings.deadline) + ": no reminders");
         return run.report;
     }
-    remindSince(run, all, startOfDay(order.now, site.settings.deadline.offsetMinutes));
+    remindSince(run, all, startOfDay(order.now, site.settings.deadline.offsetMinutes), true);
     return run.report;
 }
 
@@ -369,7 +373,7 @@ MailReport dueMails(EntrySite& site, const MailOrder& order) {
     if (!prepare(run, lock)) return run.report;
     const std::int64_t reminderTime = dueReminderTime(site.settings.deadline, run.settings.remindBefore, order.now);
     if (reminderTime >= 0) {
-        remindSince(run, false, reminderTime);
+        remindSince(run, false, reminderTime, false);
         return run.report;
     }
     if (!noStandingsYet(site, order.now).empty()) return run.report;

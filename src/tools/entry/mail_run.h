@@ -35,7 +35,7 @@ struct InvitationToMail {
 };
 MailReport mailInvitations(EntrySite& site, const std::vector<InvitationToMail>& invitations, const MailOrder& order);
 // Before the deadline, to every invited player who has not entered (all: everyone who may still
-// change) and has had no invitation or reminder since the start of the day, in the deadline's zone.
+// change) and has had no reminder since the start of the day, in the deadline's zone.
 MailReport remindPlayers(EntrySite& site, bool all, const MailOrder& order);
 // After the deadline and a result, each player in the pool their standing once per state of the
 // results; the final standing once every game is decided.

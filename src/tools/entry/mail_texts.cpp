@@ -42,7 +42,7 @@ std::string greeting(const std::string& player) { return "Hello " + player + ",\
 
 std::string signature(const MailPool& pool) {
     return "-- \n" + (pool.sender.empty() ? std::string("The organiser of ") + pool.poolName : pool.sender) +
-           "\nSent by quintaro-entry. To stop the pool's mails, open your page and choose \"Stop the pool's mails\".\n";
+           "\nSent by quintaro-entry. To stop the pool's mails, open your page and\nchoose \"Stop the pool's mails\".\n";
 }
 
 std::string poolInWords(const MailPool& pool, bool first = false) {
