@@ -376,7 +376,19 @@ MailReport dueMails(EntrySite& site, const MailOrder& order) {
         remindSince(run, false, reminderTime, false);
         return run.report;
     }
-    if (!noStandingsYet(site, order.now).empty()) return run.report;
+    if (order.now < site.settings.deadline.at) {
+        std::int64_t next = -1;
+        for (std::int64_t before : run.settings.remindBefore)
+            if (const std::int64_t at = site.settings.deadline.at - before; at > order.now && (next < 0 || at < next)) next = at;
+        run.report.lines.push_back(next < 0 ? std::string("no reminder is due before the deadline")
+                                            : "no reminder is due yet: the next at " +
+                                                  dateAndTimeInWords(next, site.settings.deadline.offsetMinutes, false));
+        return run.report;
+    }
+    if (std::string why = noStandingsYet(site, order.now); !why.empty()) {
+        run.report.lines.push_back(why);
+        return run.report;
+    }
     if (fileIdentity(site.poolFile).modifiedSeconds > order.now - resultsSettleSeconds) {
         run.report.lines.push_back("the pool file changed less than " + std::to_string(resultsSettleSeconds / 60) +
                                    " minutes ago: the standings go at a later run");
