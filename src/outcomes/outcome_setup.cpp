@@ -1,6 +1,7 @@
 #include "outcomes/outcome_setup.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "model/pool_rules.h"
 #include "outcomes/places.h"
@@ -29,12 +30,32 @@ int OpenGames::teamNumber(std::string_view name) const {
     return 0;
 }
 
+ScoredKey scoredKey(std::string_view name) {
+    const std::string_view scored = scoredPart(name);
+    static_assert(scoredCharacters <= 15, "the scored characters and their count fit two words");
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, scored.data(), scored.size());
+    bytes[15] = static_cast<unsigned char>(scored.size());
+    ScoredKey key;
+    std::memcpy(&key.low, bytes, 8);
+    std::memcpy(&key.high, bytes + 8, 8);
+    return key;
+}
+
+namespace {
+std::size_t placeOfKey(const ScoredKey& key) {
+    const std::uint64_t mixed = (key.low ^ (key.high * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+    return static_cast<std::size_t>(mixed >> 58);   // one of the 64 places
+}
+}  // namespace
+
 int OpenGames::scoredNumber(std::string_view pick) const {
     if (pick.empty()) return 0;
-    const std::string_view scored = scoredPart(pick);
-    for (int t = 1; t < teams(); ++t)
-        if (sameText(scoredPart(teamName[static_cast<std::size_t>(t)]), scored)) return scoredAs[static_cast<std::size_t>(t)];
-    return 0;
+    const ScoredKey key = scoredKey(pick);
+    for (std::size_t at = placeOfKey(key);; at = (at + 1) % scoredPlaces) {
+        const int scored = scoredAt[at];
+        if (scored == 0 || keyOfScored[static_cast<std::size_t>(scored)] == key) return scored;
+    }
 }
 
 OpenGames openGames(const StoredPool& pool, const GameResults& results) {
@@ -58,10 +79,18 @@ OpenGames openGames(const StoredPool& pool, const GameResults& results) {
         }
     }
     // Whole names decide the bracket; the score compares only the scored parts.
+    open.keyOfScored.resize(open.teamName.size());
     for (std::size_t t = 1; t < open.teamName.size(); ++t) {
-        std::size_t first = 1;
-        while (scoredPart(open.teamName[first]) != scoredPart(open.teamName[t])) ++first;
-        open.scoredAs.push_back(static_cast<int>(first));
+        const ScoredKey key = scoredKey(open.teamName[t]);
+        int first = open.scoredNumber(open.teamName[t]);
+        if (first == 0) {
+            first = static_cast<int>(t);
+            open.keyOfScored[t] = key;
+            std::size_t at = placeOfKey(key);
+            while (open.scoredAt[at] != 0) at = (at + 1) % OpenGames::scoredPlaces;
+            open.scoredAt[at] = static_cast<std::uint8_t>(t);
+        }
+        open.scoredAs.push_back(first);
     }
     open.teamsScoredAs.resize(open.teamName.size());
     for (std::size_t t = 1; t < open.teamName.size(); ++t)
@@ -83,9 +112,16 @@ OutcomeSetup setUpOutcomes(const StoredPool& pool) {
         setup.hasGuess[at] = !pool.playerTable(p, guessField).empty();
         for (int g = 1; g <= setup.games; ++g) {
             const std::string& pick = pool.playerTable(p, g);
-            if (g <= setup.bracketEnd && setup.result[g] == 0)
-                setup.pickedTeam[at][static_cast<std::size_t>(g)] = setup.scoredNumber(pick);
-            else if (pickNamesWinner(pick, pool.gameTable(g, winnerColumn)))
+            if (g > setup.bracketEnd) {
+                // Beyond the bracket only a winner entered gives points, and it is no team of it.
+                if (pickNamesWinner(pick, pool.gameTable(g, winnerColumn))) setup.rightSoFar[at] |= 1u << (g - 1);
+                continue;
+            }
+            // A pick names a decided game's winner when it scores as the winner's team does.
+            const int scored = setup.scoredNumber(pick);
+            if (setup.result[g] == 0)
+                setup.pickedTeam[at][static_cast<std::size_t>(g)] = scored;
+            else if (scored != 0 && scored == setup.scoredAs[static_cast<std::size_t>(setup.result[g])])
                 setup.rightSoFar[at] |= 1u << (g - 1);
         }
     }
