@@ -8,6 +8,7 @@
 #include "model/number_text.h"
 #include "model/pool_rules.h"
 #include "outcomes/outcome_setup.h"
+#include "outcomes/places.h"
 
 // --- The unit of the points ---------------------------------------------------------------------
 
@@ -148,6 +149,20 @@ bool calculateOutlookInIntegers(const StoredPool& pool, bool withWhatIf, const P
         row.winsShared = w.wins.lane[p] - w.winsAlone.lane[p];
         row.inTheMoney = w.inTheMoney.lane[p];
     }
+
+    // The program's order of the totals as they stand, from their units: a player without a guess
+    // ranks as 0, and so does a free slot unless it holds a guess and right picks of its own.
+    std::vector<int> rankingUnits(n);
+    for (std::size_t p = 0; p < n; ++p) rankingUnits[p] = setup.hasGuess[p] ? w.level[0].lane[p] : 0;
+    int freeSlotUnits = 0;
+    for (int slot = setup.players + 1; slot <= maxPlayers; ++slot) {
+        if (!pool.playerTable(slot, nameField).empty() || pool.playerTable(slot, guessField).empty()) continue;
+        int units = 0;
+        for (int g = 1; g <= setup.games; ++g)
+            if (pickNamesWinner(pool.playerTable(slot, g), pool.gameTable(g, winnerColumn))) units += points.units[g];
+        freeSlotUnits = std::max(freeSlotUnits, units);
+    }
+    addStandingsAndMoney(pool, money, standingsByValue(rankingUnits, freeSlotUnits), outlook);
 
     if (withWhatIf)
         addWhatIfFigures(

@@ -49,13 +49,15 @@ void addWhatIfFigures(PoolOutlook& outlook, const std::vector<int>& undecidedGam
     }
 }
 
-void addStandingsAndMoney(const StoredPool& pool, const PoolMoney& money, PoolOutlook& outlook) {
+void addStandingsAndMoney(const StoredPool& pool, const PoolMoney& money, const std::vector<StandingsPlace>& standings,
+                          PoolOutlook& outlook) {
     const std::vector<int>& classes = outlook.guessClasses;
     const int games = static_cast<int>(pool.gameCount);
     const int players = outlook.players;
     const std::size_t n = static_cast<std::size_t>(players);
     std::vector<float> valuesNow(n);
-    for (const StandingsPlace& standing : standingsOrder(pool)) {
+    outlook.rankOrder.reserve(standings.size());
+    for (const StandingsPlace& standing : standings) {
         PlayerOutlook& row = outlook.rows[static_cast<std::size_t>(standing.player) - 1];
         row.place = standing.place;
         row.equalPoints = standing.equalPoints;
@@ -68,21 +70,24 @@ void addStandingsAndMoney(const StoredPool& pool, const PoolMoney& money, PoolOu
     outlook.pot = static_cast<float>(players) * outlook.entryCost;
     outlook.shares = money.shares;
     outlook.paidMarks = money.paidMarks;
-    for (PlayerOutlook& row : outlook.rows) {
-        std::string name = cp437ToUtf8(pool.playerTable(row.player, nameField));
-        for (const std::string& marked : money.paidNames) row.paid = row.paid || sameMarkedName(marked, name);
-        if (!money.paidMarks) row.paid = false;
-        outlook.paidPlayers += row.paid;
-    }
+    // Without paid marks nobody counts as paid, whatever names the settings file holds.
+    if (money.paidMarks)
+        for (PlayerOutlook& row : outlook.rows) {
+            std::string name = cp437ToUtf8(pool.playerTable(row.player, nameField));
+            for (const std::string& marked : money.paidNames) row.paid = row.paid || sameMarkedName(marked, name);
+            outlook.paidPlayers += row.paid;
+        }
     if (money.paidMarks) outlook.pot = static_cast<float>(outlook.paidPlayers) * outlook.entryCost;
+    outlook.finished = games > 0;
+    for (int g = 1; g <= gamesInTables(pool); ++g) outlook.finished = outlook.finished && !pool.gameTable(g, winnerColumn).empty();
+    // The money's places decide the shares of a payout and a finished pool's winners.
+    if (money.shares.empty() && !outlook.finished) return;
     const std::vector<MoneyPlace> placesNow = moneyPlaces(valuesNow, classes);
     for (std::size_t p = 0; p < n; ++p) {
         PlayerOutlook& row = outlook.rows[p];
         row.share = shareOfPot(placesNow[p], money.shares);
         row.prize = outlook.pot * row.share / 100;
     }
-    outlook.finished = games > 0;
-    for (int g = 1; g <= gamesInTables(pool); ++g) outlook.finished = outlook.finished && !pool.gameTable(g, winnerColumn).empty();
     if (outlook.finished && players > 0) {
         for (int slot : outlook.rankOrder)
             if (placesNow[static_cast<std::size_t>(slot) - 1].ahead == 0) outlook.winners.push_back(slot);

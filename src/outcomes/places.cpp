@@ -29,6 +29,21 @@ std::vector<StandingsPlace> standingsOrder(const StoredPool& pool) {
     return order;
 }
 
+std::vector<StandingsPlace> standingsByValue(const std::vector<int>& rankingValues, int freeSlotValue) {
+    std::vector<int> slots;
+    for (std::size_t p = 0; p < rankingValues.size(); ++p)
+        if (rankingValues[p] >= freeSlotValue) slots.push_back(static_cast<int>(p) + 1);
+    auto valueOf = [&](int slot) { return rankingValues[static_cast<std::size_t>(slot) - 1]; };
+    std::stable_sort(slots.begin(), slots.end(), [&](int a, int b) { return valueOf(a) > valueOf(b); });
+    std::vector<StandingsPlace> order;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const int value = valueOf(slots[i]);
+        const bool equal = (i > 0 && valueOf(slots[i - 1]) == value) || (i + 1 < slots.size() && valueOf(slots[i + 1]) == value);
+        order.push_back({slots[i], static_cast<int>(i) + 1, equal});
+    }
+    return order;
+}
+
 std::vector<int> guessClasses(const StoredPool& pool, int players) {
     std::vector<int> classes(static_cast<std::size_t>(players), 0);
     const std::string& result = pool.poolText[resultSlot];
@@ -52,12 +67,20 @@ std::vector<int> guessClasses(const StoredPool& pool, int players) {
 }
 
 std::vector<MoneyPlace> moneyPlaces(const std::vector<float>& values, const std::vector<int>& classes) {
-    std::vector<MoneyPlace> places(values.size(), MoneyPlace{0, 0});
-    for (std::size_t p = 0; p < values.size(); ++p)
-        for (std::size_t q = 0; q < values.size(); ++q) {
-            if (values[q] > values[p] || (values[q] == values[p] && classes[q] < classes[p])) ++places[p].ahead;
-            else if (values[q] == values[p] && classes[q] == classes[p]) ++places[p].equal;
-        }
+    // In the money's order, players equal on both next to one another: each run of them is ahead
+    // of the rest.
+    std::vector<std::size_t> order(values.size());
+    for (std::size_t p = 0; p < order.size(); ++p) order[p] = p;
+    auto before = [&](std::size_t p, std::size_t q) {
+        return values[p] > values[q] || (values[p] == values[q] && classes[p] < classes[q]);
+    };
+    std::sort(order.begin(), order.end(), before);
+    std::vector<MoneyPlace> places(values.size());
+    for (std::size_t start = 0, end = 0; start < order.size(); start = end) {
+        while (end < order.size() && !before(order[start], order[end])) ++end;
+        for (std::size_t i = start; i < end; ++i)
+            places[order[i]] = {static_cast<int>(start), static_cast<int>(end - start)};
+    }
     return places;
 }
 
