@@ -30,15 +30,31 @@ int OpenGames::teamNumber(std::string_view name) const {
     return 0;
 }
 
+namespace {
+std::uint64_t wordAt(const char* bytes, std::size_t size) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, size);
+    return word;
+}
+}  // namespace
+
 ScoredKey scoredKey(std::string_view name) {
     const std::string_view scored = scoredPart(name);
     static_assert(scoredCharacters <= 15, "the scored characters and their count fit two words");
-    unsigned char bytes[16] = {};
-    std::memcpy(bytes, scored.data(), scored.size());
-    bytes[15] = static_cast<unsigned char>(scored.size());
+    const std::size_t n = scored.size();
+    const char* bytes = scored.data();
+    // The bytes as two words, read in whole words that may overlap (a word assembled byte by
+    // byte in memory and read back at once would wait for the bytes to land).
     ScoredKey key;
-    std::memcpy(&key.low, bytes, 8);
-    std::memcpy(&key.high, bytes + 8, 8);
+    if (n >= 8) {
+        key.low = wordAt(bytes, 8);
+        if (n > 8) key.high = wordAt(bytes + n - 8, 8) >> (8 * (16 - n));
+    } else if (n >= 4) {
+        key.low = wordAt(bytes, 4) | wordAt(bytes + n - 4, 4) << (8 * (n - 4));
+    } else {
+        for (std::size_t i = 0; i < n; ++i) key.low |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+    }
+    key.high |= std::uint64_t{n} << 56;
     return key;
 }
 
