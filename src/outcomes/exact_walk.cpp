@@ -355,6 +355,8 @@ PoolOutlook calculateOutlookExactly(const StoredPool& pool, bool withWhatIf, con
         addWhatIfFigures(
             outlook, setup.undecidedGames, teams, [&](std::size_t t) { return std::string_view(setup.teamName[t]); },
             walk.outcomesWith,
-            [&](std::size_t p, std::size_t r) { return walk.winsWith[p * walk.outcomesWith.size() + r]; });
+            [&](std::size_t r, std::vector<int>& wins) {
+                for (std::size_t p = 0; p < n; ++p) wins[p] = walk.winsWith[p * walk.outcomesWith.size() + r];
+            });
     return outlook;
 }

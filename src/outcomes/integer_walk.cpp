@@ -167,6 +167,8 @@ bool calculateOutlookInIntegers(const StoredPool& pool, bool withWhatIf, const P
     if (withWhatIf)
         addWhatIfFigures(
             outlook, w.undecidedGames, teams, [&](std::size_t t) { return std::string_view(setup.teamName[t]); },
-            w.outcomesWith, [&](std::size_t p, std::size_t r) { return static_cast<int>(w.winsWith[r].lane[p]); });
+            w.outcomesWith, [&](std::size_t r, std::vector<int>& wins) {
+                for (std::size_t p = 0; p < n; ++p) wins[p] = w.winsWith[r].lane[p];
+            });
     return true;
 }

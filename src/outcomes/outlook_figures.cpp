@@ -22,7 +22,7 @@ PoolOutlook outlookFrame(const OutcomeSetup& setup, bool withWhatIf) {
 void addWhatIfFigures(PoolOutlook& outlook, const std::vector<int>& undecidedGames, std::size_t teams,
                       const std::function<std::string_view(std::size_t team)>& teamName,
                       const std::vector<int>& outcomesWith,
-                      const std::function<int(std::size_t player, std::size_t result)>& winsWith) {
+                      const std::function<void(std::size_t result, std::vector<int>& wins)>& winsWith) {
     // The results that happen in some outcome, by game, then by team name.
     std::vector<std::size_t> results;
     for (std::size_t r = 0; r < outcomesWith.size(); ++r)
@@ -33,13 +33,17 @@ void addWhatIfFigures(PoolOutlook& outlook, const std::vector<int>& undecidedGam
     });
     for (std::size_t r : results)
         outlook.openResults.push_back({undecidedGames[r / teams], std::string(teamName(r % teams)), outcomesWith[r]});
-    for (std::size_t p = 0; p < outlook.rows.size(); ++p) {
-        PlayerOutlook& row = outlook.rows[p];
+    for (PlayerOutlook& row : outlook.rows) row.winsIf.resize(results.size());
+    std::vector<int> wins(outlook.rows.size());
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        winsWith(results[i], wins);
+        for (std::size_t p = 0; p < outlook.rows.size(); ++p) outlook.rows[p].winsIf[i] = wins[p];
+    }
+    for (PlayerOutlook& row : outlook.rows) {
         // Shares compared as wins x outcomes, exactly: the best result first, the earliest on a tie.
         std::int64_t bestWins = row.winsAlone + row.winsShared, bestOutcomes = outlook.outcomes;
         for (std::size_t i = 0; i < results.size(); ++i) {
-            int wins = winsWith(p, results[i]);
-            row.winsIf.push_back(wins);
+            const int wins = row.winsIf[i];
             std::int64_t outcomes = outlook.openResults[i].outcomes;
             if (wins * bestOutcomes > bestWins * outcomes) {
                 bestWins = wins, bestOutcomes = outcomes;
