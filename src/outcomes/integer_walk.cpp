@@ -100,6 +100,7 @@ bool calculateOutlookInIntegers(const StoredPool& pool, bool withWhatIf, const P
 
     IntegerWalk w;
     w.players = setup.players;
+    w.lanes = lanesFor(setup.players);
     w.bracketEnd = setup.bracketEnd;
     w.withWhatIf = withWhatIf;
     w.paidPlaces = static_cast<int>(money.shares.size());
@@ -112,6 +113,7 @@ bool calculateOutlookInIntegers(const StoredPool& pool, bool withWhatIf, const P
     w.teams = setup.teams();
     const std::size_t undecided = w.undecidedGames.size();
     const std::size_t teams = static_cast<std::size_t>(w.teams);
+    for (std::size_t i = 0; i < undecided; ++i) w.unitsOfUndecided[i] = points.units[w.undecidedGames[i]];
 
     // What the decided games give each player, and what each undecided one can give.
     w.unitsIfWins.assign(undecided * teams, Row{});

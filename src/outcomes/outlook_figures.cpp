@@ -33,24 +33,28 @@ void addWhatIfFigures(PoolOutlook& outlook, const std::vector<int>& undecidedGam
     });
     for (std::size_t r : results)
         outlook.openResults.push_back({undecidedGames[r / teams], std::string(teamName(r % teams)), outcomesWith[r]});
-    for (PlayerOutlook& row : outlook.rows) row.winsIf.resize(results.size());
-    std::vector<int> wins(outlook.rows.size());
+    // Each player's needs: the result with the best share of winning outcomes, above the share over
+    // all outcomes; shares compared as wins x outcomes, exactly, the earliest result on a tie. A
+    // result at a time for every player, so that no player's comparisons wait on one another's.
+    const std::size_t n = outlook.rows.size();
+    std::vector<std::int64_t> bestWins(n), bestOutcomes(n, outlook.outcomes);
+    std::vector<int> needs(n, -1), wins(n);
+    for (std::size_t p = 0; p < n; ++p) {
+        bestWins[p] = outlook.rows[p].winsAlone + outlook.rows[p].winsShared;
+        outlook.rows[p].winsIf.resize(results.size());
+    }
     for (std::size_t i = 0; i < results.size(); ++i) {
         winsWith(results[i], wins);
-        for (std::size_t p = 0; p < outlook.rows.size(); ++p) outlook.rows[p].winsIf[i] = wins[p];
-    }
-    for (PlayerOutlook& row : outlook.rows) {
-        // Shares compared as wins x outcomes, exactly: the best result first, the earliest on a tie.
-        std::int64_t bestWins = row.winsAlone + row.winsShared, bestOutcomes = outlook.outcomes;
-        for (std::size_t i = 0; i < results.size(); ++i) {
-            const int wins = row.winsIf[i];
-            std::int64_t outcomes = outlook.openResults[i].outcomes;
-            if (wins * bestOutcomes > bestWins * outcomes) {
-                bestWins = wins, bestOutcomes = outcomes;
-                row.needs = static_cast<int>(i);
-            }
+        const std::int64_t outcomes = outlook.openResults[i].outcomes;
+        for (std::size_t p = 0; p < n; ++p) {
+            outlook.rows[p].winsIf[i] = wins[p];
+            const bool better = wins[p] * bestOutcomes[p] > bestWins[p] * outcomes;
+            bestWins[p] = better ? wins[p] : bestWins[p];
+            bestOutcomes[p] = better ? outcomes : bestOutcomes[p];
+            needs[p] = better ? static_cast<int>(i) : needs[p];
         }
     }
+    for (std::size_t p = 0; p < n; ++p) outlook.rows[p].needs = needs[p];
 }
 
 void addStandingsAndMoney(const StoredPool& pool, const PoolMoney& money, const std::vector<StandingsPlace>& standings,

@@ -162,13 +162,14 @@ inline NamedPools whatIfPools() {
 }
 
 // Each way of working the outlook out: the exact walk, and the whole-number walk in each of its
-// builds (AVX2 falls back to the baseline on a processor without it).
+// builds (AVX-512 and AVX2 fall back to the best build a processor without them has).
 struct Way {
     const char* name;
     bool exact;
     WalkKernel kernel;
 };
 const Way ways[] = {{"exact walk", true, WalkKernel::automatic},
+                    {"whole numbers, AVX-512", false, WalkKernel::avx512},
                     {"whole numbers, AVX2", false, WalkKernel::avx2},
                     {"whole numbers, baseline", false, WalkKernel::baseline},
                     {"whole numbers, plain", false, WalkKernel::plain}};
@@ -218,6 +219,9 @@ inline NamedPools wholeNumberPools() {
     // in tenths and gives the stored total.
     pools.emplace_back("tenths the text form rounds",
                        withPoints(randomPool(20, 10), {"8.1", ".1", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+    // 50 players: two registers of 32; their distances below the top reach beyond 64 units.
+    pools.emplace_back("50 players, tenths",
+                       withPoints(randomPool(50, 21), {"1.1", "1", "1", "1", "2", "2", "2", "2", "2.5", "2.5", "3.5"}));
     pools.emplace_back("128 random players",
                        withPoints(randomPool(128, 2024), {"1", "1", "1", "1", "2.5", "2", "2.5", "2", "3", "3", "5"}));
     auto nobodyGuessed = withPoints(randomPool(10, 12), halves);
