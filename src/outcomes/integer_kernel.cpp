@@ -182,6 +182,14 @@ struct BlockPlaces {
     alignas(64) std::uint8_t place[8][maxPlayers];
 };
 
+// What a block's places are worked out from, kept over the walk: the counts are emptied again
+// after each block, only where some player was counted.
+struct BlockCounts {
+    StandingCounts standing;
+    WayGains gain;
+    BlockPlaces places;
+};
+
 // The count at a distance in an outcome: of each way, the count at that distance plus its gain.
 template <int bins>
 HOT void sumTheWays(const StandingCounts& standing, const WayGains& gain, BlockPlaces& b) {
@@ -231,42 +239,47 @@ TARGET_AVX512 inline __m512i permuteBytes(__m512i index, __m512i table) {
     return _mm512_maskz_permutexvar_epi8(~__mmask64{0}, index, table);
 }
 
-// The counts of the eight outcomes summed up in registers, the place tables there too (64 or 128
-// entries), each lane's place one byte permute per 64.
-TARGET_AVX512 void blockPlacesAvx512(const StandingCounts& standing, const WayGains& gain, int spread, BlockPlaces& b,
-                                     int lanes) {
-    __m512i lowCounts[8], highCounts[8];
-    for (int l = 0; l < 8; ++l) lowCounts[l] = highCounts[l] = _mm512_setzero_si512();
+// The counts of the eight outcomes summed up in registers, the place tables there too (64
+// entries, or 128 when the distances reach 64), each lane's place one byte permute per 64.
+template <bool wide>
+TARGET_AVX512 inline void blockPlacesInRegisters(const StandingCounts& standing, const WayGains& gain, BlockPlaces& b,
+                                                 int lanes) {
+    __m512i low[8], high[8];
+#pragma GCC unroll 8
+    for (int l = 0; l < 8; ++l) low[l] = high[l] = _mm512_setzero_si512();
     for (std::uint64_t ways = standing.present; ways != 0; ways &= ways - 1) {
         const int stand = __builtin_ctzll(ways);
         const std::uint8_t* count = standing.count[stand];
+#pragma GCC unroll 8
         for (int l = 0; l < 8; ++l) {
             const std::uint8_t* moved = count + gain[stand][l];
-            lowCounts[l] = _mm512_add_epi8(lowCounts[l], _mm512_loadu_si512(moved));
-            if (spread >= 64) highCounts[l] = _mm512_add_epi8(highCounts[l], _mm512_loadu_si512(moved + 64));
+            low[l] = _mm512_add_epi8(low[l], _mm512_loadu_si512(moved));
+            if (wide) high[l] = _mm512_add_epi8(high[l], _mm512_loadu_si512(moved + 64));
         }
     }
     const __m512i one = _mm512_set1_epi8(1);
+#pragma GCC unroll 8
     for (int l = 0; l < 8; ++l) {
-        const __m512i low = lowCounts[l];
-        const __m512i lowSums = runningSum64(low);
-        const __m512i lowTable = _mm512_add_epi8(_mm512_sub_epi8(lowSums, low), one);
-        if (spread < 64) {
-            for (int p = 0; p < lanes; p += 64) {
-                const __m512i y = _mm512_load_si512(b.y[l] + p);
-                _mm512_store_si512(b.place[l] + p, permuteBytes(y, lowTable));
-            }
-            continue;
+        const __m512i lowSums = runningSum64(low[l]);
+        const __m512i lowTable = _mm512_add_epi8(_mm512_sub_epi8(lowSums, low[l]), one);
+        __m512i highTable = lowTable;
+        if (wide) {
+            const __m512i below = permuteBytes(_mm512_set1_epi8(63), lowSums);
+            const __m512i highSums = _mm512_add_epi8(runningSum64(high[l]), below);
+            highTable = _mm512_add_epi8(_mm512_sub_epi8(highSums, high[l]), one);
         }
-        const __m512i high = highCounts[l];
-        const __m512i below = permuteBytes(_mm512_set1_epi8(63), lowSums);
-        const __m512i highSums = _mm512_add_epi8(runningSum64(high), below);
-        const __m512i highTable = _mm512_add_epi8(_mm512_sub_epi8(highSums, high), one);
         for (int p = 0; p < lanes; p += 64) {
             const __m512i y = _mm512_load_si512(b.y[l] + p);
-            _mm512_store_si512(b.place[l] + p, _mm512_permutex2var_epi8(lowTable, y, highTable));
+            const __m512i place = wide ? _mm512_permutex2var_epi8(lowTable, y, highTable) : permuteBytes(y, lowTable);
+            _mm512_store_si512(b.place[l] + p, place);
         }
     }
+}
+
+TARGET_AVX512 void blockPlacesAvx512(const StandingCounts& standing, const WayGains& gain, int spread, BlockPlaces& b,
+                                     int lanes) {
+    if (spread < 64) blockPlacesInRegisters<false>(standing, gain, b, lanes);
+    else blockPlacesInRegisters<true>(standing, gain, b, lanes);
 }
 
 // The place tables as sixteen-entry byte shuffles, a lane's entry chosen by its distance's
@@ -310,9 +323,19 @@ TARGET_AVX2 void blockPlacesAvx2(const StandingCounts& standing, const WayGains&
 }
 #endif
 
+// Each player into the count of its way and distance (standsAt); gives the ways some player has.
+// Apart from the walk, so that no byte stored here makes the walk read its figures again.
+__attribute__((noinline)) std::uint64_t countThePlayers(std::uint8_t* __restrict counts,
+                                                       const std::uint16_t* __restrict standsAt, int players) {
+    std::uint64_t present = 0;
+    for (int p = 0; p < players; ++p) present |= std::uint64_t{1} << (standsAt[p] >> 8);
+    for (int p = 0; p < players; ++p) ++counts[standsAt[p]];
+    return present;
+}
+
 // The three block games' candidates A and B as team numbers, and the eight outcomes counted.
 template <class Build, int lanes>
-HOT void countBlock(IntegerWalk& w, StandingCounts& standing, const Row& before, const int (&a)[3], const int (&b)[3]) {
+HOT void countBlock(IntegerWalk& w, BlockCounts& block, const Row& before, const int (&a)[3], const int (&b)[3]) {
     const int first = static_cast<int>(w.undecidedGames.size()) - 3;
     const std::uint16_t* ifA[3];
     const std::uint16_t* ifB[3];
@@ -384,16 +407,16 @@ HOT void countBlock(IntegerWalk& w, StandingCounts& standing, const Row& before,
     // Each player's distance below the block's top before the three games, and how the player
     // stands to them: bit 2j if the pick of the j-th scores when A wins it, bit 2j + 1 when B does.
     const std::uint16_t blockTop = *std::max_element(top, top + 8);
-    alignas(64) std::uint16_t distance[lanes];
-    alignas(64) std::uint8_t way[lanes];
+    // Both as one index into the counts: the way times 256 plus the distance.
+    alignas(64) std::uint16_t standsAt[lanes];
     std::uint16_t spread = 0;
     for (int p = 0; p < lanes; ++p) {
         const std::uint16_t guess = w.guess.lane[p];
-        distance[p] = static_cast<std::uint16_t>(blockTop - (before.lane[p] & guess));
-        spread = larger(spread, static_cast<std::uint16_t>(distance[p] & w.listed.lane[p]));
-        way[p] = static_cast<std::uint8_t>(((ifA[0][p] & guess) != 0) | ((ifB[0][p] & guess) != 0) << 1 |
-                                           ((ifA[1][p] & guess) != 0) << 2 | ((ifB[1][p] & guess) != 0) << 3 |
-                                           ((ifA[2][p] & guess) != 0) << 4 | ((ifB[2][p] & guess) != 0) << 5);
+        const std::uint16_t distance = static_cast<std::uint16_t>(blockTop - (before.lane[p] & guess));
+        spread = larger(spread, static_cast<std::uint16_t>(distance & w.listed.lane[p]));
+        const int way = ((ifA[0][p] & guess) != 0) | ((ifB[0][p] & guess) != 0) << 1 | ((ifA[1][p] & guess) != 0) << 2 |
+                        ((ifB[1][p] & guess) != 0) << 3 | ((ifA[2][p] & guess) != 0) << 4 | ((ifB[2][p] & guess) != 0) << 5;
+        standsAt[p] = static_cast<std::uint16_t>(way << 8 | (distance & 0xff));
     }
     if (!Build::blocks || spread > blockSpread) {
         alignas(64) std::uint8_t place[maxPlayers];
@@ -403,10 +426,8 @@ HOT void countBlock(IntegerWalk& w, StandingCounts& standing, const Row& before,
         }
         return;
     }
-    for (int p = 0; p < w.players; ++p) {
-        ++standing.count[way[p]][distance[p]];
-        standing.present |= std::uint64_t{1} << way[p];
-    }
+    const std::uint64_t present = countThePlayers(block.standing.count[0], standsAt, w.players);
+    block.standing.present = present;
     // What each way of standing gains in each outcome: per game, the units of its result where
     // the way scores on it.
     std::uint8_t partOf[3][4][8];
@@ -414,22 +435,19 @@ HOT void countBlock(IntegerWalk& w, StandingCounts& standing, const Row& before,
         for (int scores = 0; scores < 4; ++scores)
             for (int l = 0; l < 8; ++l)
                 partOf[j][scores][l] = (scores >> ((l >> (2 - j)) & 1)) & 1 ? static_cast<std::uint8_t>(w.unitsOfUndecided[first + j]) : 0;
-    alignas(64) std::uint8_t gain[64][8];
-    for (std::uint64_t ways = standing.present; ways != 0; ways &= ways - 1) {
+    for (std::uint64_t ways = present; ways != 0; ways &= ways - 1) {
         const int stand = __builtin_ctzll(ways);
         for (int l = 0; l < 8; ++l)
-            gain[stand][l] = static_cast<std::uint8_t>(partOf[0][stand & 3][l] + partOf[1][(stand >> 2) & 3][l] +
-                                                       partOf[2][(stand >> 4) & 3][l]);
+            block.gain[stand][l] = static_cast<std::uint8_t>(partOf[0][stand & 3][l] + partOf[1][(stand >> 2) & 3][l] +
+                                                             partOf[2][(stand >> 4) & 3][l]);
     }
-    BlockPlaces places;
     for (int l = 0; l < 8; ++l)
         for (int p = 0; p < lanes; ++p)
-            places.y[l][p] = static_cast<std::uint8_t>(smaller<int>(blockTop - ranking[l][p], spread));
-    Build::blockPlaces(standing, gain, spread, places, lanes);
-    for (std::uint64_t ways = standing.present; ways != 0; ways &= ways - 1)
-        std::memset(standing.count[__builtin_ctzll(ways)], 0, 128);
-    standing.present = 0;
-    for (int l = 0; l < 8; ++l) notePlaces<lanes>(w, ranking[l], places.place[l]);
+            block.places.y[l][p] = static_cast<std::uint8_t>(smaller<std::uint16_t>(blockTop - ranking[l][p], spread));
+    Build::blockPlaces(block.standing, block.gain, spread, block.places, lanes);
+    for (std::uint64_t ways = present; ways != 0; ways &= ways - 1) std::memset(block.standing.count[__builtin_ctzll(ways)], 0, 128);
+    block.standing.present = 0;
+    for (int l = 0; l < 8; ++l) notePlaces<lanes>(w, ranking[l], block.places.place[l]);
 }
 
 // --- The walk -------------------------------------------------------------------------------------
@@ -466,8 +484,8 @@ HOT void walkOutcomes(IntegerWalk& w) {
         return;
     }
     const int together = gamesTakenTogether(w);
-    std::unique_ptr<StandingCounts> standing;
-    if (together == 3) standing = std::make_unique<StandingCounts>();   // every count 0
+    std::unique_ptr<BlockCounts> block;
+    if (together == 3) block = std::make_unique<BlockCounts>();   // every count 0
     const int turning = undecided - together;   // the games the odometer turns
     const int lastGame = w.undecidedGames.back();
     int side[bracketGames] = {};
@@ -504,7 +522,7 @@ HOT void walkOutcomes(IntegerWalk& w) {
             if (w.withWhatIf) w.winsWhenTaken[i] = w.wins;
         }
         if (together == 3) {
-            countBlock<Build, lanes>(w, *standing, w.level[turning], a, b);
+            countBlock<Build, lanes>(w, *block, w.level[turning], a, b);
             continue;
         }
         for (int t : {a[0], b[0]}) {
