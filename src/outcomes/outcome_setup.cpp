@@ -38,7 +38,9 @@ std::uint64_t wordAt(const char* bytes, std::size_t size) {
 }
 }  // namespace
 
-ScoredKey scoredKey(std::string_view name) {
+namespace {
+// Inline where the picks are looked up, one call per pick.
+inline ScoredKey keyOfScoredPart(std::string_view name) {
     const std::string_view scored = scoredPart(name);
     static_assert(scoredCharacters <= 15, "the scored characters and their count fit two words");
     const std::size_t n = scored.size();
@@ -58,19 +60,19 @@ ScoredKey scoredKey(std::string_view name) {
     return key;
 }
 
-namespace {
 std::size_t placeOfKey(const ScoredKey& key) {
-    const std::uint64_t mixed = (key.low ^ (key.high * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
-    return static_cast<std::size_t>(mixed >> 58);   // one of the 64 places
+    return static_cast<std::size_t>(((key.low ^ key.high) * 0x9E3779B97F4A7C15ull) >> 58);   // one of the 64 places
 }
 }  // namespace
 
+ScoredKey scoredKey(std::string_view name) { return keyOfScoredPart(name); }
+
 int OpenGames::scoredNumber(std::string_view pick) const {
     if (pick.empty()) return 0;
-    const ScoredKey key = scoredKey(pick);
+    const ScoredKey key = keyOfScoredPart(pick);
     for (std::size_t at = placeOfKey(key);; at = (at + 1) % scoredPlaces) {
-        const int scored = scoredAt[at];
-        if (scored == 0 || keyOfScored[static_cast<std::size_t>(scored)] == key) return scored;
+        const ScoredPlace& place = scoredAt[at];
+        if (place.scored == 0 || place.key == key) return place.scored;
     }
 }
 
@@ -95,16 +97,14 @@ OpenGames openGames(const StoredPool& pool, const GameResults& results) {
         }
     }
     // Whole names decide the bracket; the score compares only the scored parts.
-    open.keyOfScored.resize(open.teamName.size());
     for (std::size_t t = 1; t < open.teamName.size(); ++t) {
-        const ScoredKey key = scoredKey(open.teamName[t]);
         int first = open.scoredNumber(open.teamName[t]);
         if (first == 0) {
             first = static_cast<int>(t);
-            open.keyOfScored[t] = key;
+            const ScoredKey key = scoredKey(open.teamName[t]);
             std::size_t at = placeOfKey(key);
-            while (open.scoredAt[at] != 0) at = (at + 1) % OpenGames::scoredPlaces;
-            open.scoredAt[at] = static_cast<std::uint8_t>(t);
+            while (open.scoredAt[at].scored != 0) at = (at + 1) % OpenGames::scoredPlaces;
+            open.scoredAt[at] = {key, first};
         }
         open.scoredAs.push_back(first);
     }

@@ -42,10 +42,14 @@ struct OpenGames {
     // The scored number of the team a pick names, 0 when it names none: one look into a small
     // table by the pick's key, as every pick of every player is looked up.
     int scoredNumber(std::string_view pick) const;
-    // The scored numbers by their keys, open addressing from the key's hash; 0 marks a free place.
+    // The scored numbers with their keys, open addressing from the key's hash; scored number 0
+    // marks a free place.
+    struct ScoredPlace {
+        ScoredKey key;
+        int scored = 0;
+    };
     static constexpr std::size_t scoredPlaces = 64;
-    std::array<std::uint8_t, scoredPlaces> scoredAt{};
-    std::vector<ScoredKey> keyOfScored{ScoredKey{}};   // by scored number
+    std::array<ScoredPlace, scoredPlaces> scoredAt{};
     static_assert(1 + 2 * 4 + bracketGames < scoredPlaces, "the table of keys never fills up");
 
     BracketWalk<int> bracket;          // the entrants in place, no game walked yet
