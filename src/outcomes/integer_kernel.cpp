@@ -1,6 +1,7 @@
 #include "outcomes/integer_kernel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -195,7 +196,7 @@ template <int bins>
 HOT void sumTheWays(const StandingCounts& standing, const WayGains& gain, BlockPlaces& b) {
     std::memset(b.counts, 0, sizeof b.counts);
     for (std::uint64_t ways = standing.present; ways != 0; ways &= ways - 1) {
-        const int stand = __builtin_ctzll(ways);
+        const int stand = std::countr_zero(ways);
         const std::uint8_t* __restrict count = standing.count[stand];
         for (int l = 0; l < 8; ++l) {
             std::uint8_t* __restrict sum = b.counts[l];
@@ -248,7 +249,7 @@ TARGET_AVX512 inline void blockPlacesInRegisters(const StandingCounts& standing,
 #pragma GCC unroll 8
     for (int l = 0; l < 8; ++l) low[l] = high[l] = _mm512_setzero_si512();
     for (std::uint64_t ways = standing.present; ways != 0; ways &= ways - 1) {
-        const int stand = __builtin_ctzll(ways);
+        const int stand = std::countr_zero(ways);
         const std::uint8_t* count = standing.count[stand];
 #pragma GCC unroll 8
         for (int l = 0; l < 8; ++l) {
@@ -418,7 +419,7 @@ HOT void countBlock(IntegerWalk& w, BlockCounts& block, const Row& before, const
                         ((ifB[1][p] & guess) != 0) << 3 | ((ifA[2][p] & guess) != 0) << 4 | ((ifB[2][p] & guess) != 0) << 5;
         standsAt[p] = static_cast<std::uint16_t>(way << 8 | (distance & 0xff));
     }
-    if (!Build::blocks || spread > blockSpread) {
+    if (spread > blockSpread) {
         alignas(64) std::uint8_t place[maxPlayers];
         for (int l = 0; l < 8; ++l) {
             placesOfOutcome<Build::places, lanes>(w, ranking[l], top[l], bottom[l], place);
@@ -429,14 +430,14 @@ HOT void countBlock(IntegerWalk& w, BlockCounts& block, const Row& before, const
     const std::uint64_t present = countThePlayers(block.standing.count[0], standsAt, w.players);
     block.standing.present = present;
     // What each way of standing gains in each outcome: per game, the units of its result where
-    // the way scores on it.
-    std::uint8_t partOf[3][4][8];
+    // the way scores on it. A way some player stands in never gains more than that player's
+    // distance below the top, so its gains fit a byte.
+    int partOf[3][4][8];
     for (int j = 0; j < 3; ++j)
         for (int scores = 0; scores < 4; ++scores)
-            for (int l = 0; l < 8; ++l)
-                partOf[j][scores][l] = (scores >> ((l >> (2 - j)) & 1)) & 1 ? static_cast<std::uint8_t>(w.unitsOfUndecided[first + j]) : 0;
+            for (int l = 0; l < 8; ++l) partOf[j][scores][l] = (scores >> ((l >> (2 - j)) & 1)) & 1 ? w.unitsOfUndecided[first + j] : 0;
     for (std::uint64_t ways = present; ways != 0; ways &= ways - 1) {
-        const int stand = __builtin_ctzll(ways);
+        const int stand = std::countr_zero(ways);
         for (int l = 0; l < 8; ++l)
             block.gain[stand][l] = static_cast<std::uint8_t>(partOf[0][stand & 3][l] + partOf[1][(stand >> 2) & 3][l] +
                                                              partOf[2][(stand >> 4) & 3][l]);
@@ -445,7 +446,7 @@ HOT void countBlock(IntegerWalk& w, BlockCounts& block, const Row& before, const
         for (int p = 0; p < lanes; ++p)
             block.places.y[l][p] = static_cast<std::uint8_t>(smaller<std::uint16_t>(blockTop - ranking[l][p], spread));
     Build::blockPlaces(block.standing, block.gain, spread, block.places, lanes);
-    for (std::uint64_t ways = present; ways != 0; ways &= ways - 1) std::memset(block.standing.count[__builtin_ctzll(ways)], 0, 128);
+    for (std::uint64_t ways = present; ways != 0; ways &= ways - 1) std::memset(block.standing.count[std::countr_zero(ways)], 0, 128);
     block.standing.present = 0;
     for (int l = 0; l < 8; ++l) notePlaces<lanes>(w, ranking[l], block.places.place[l]);
 }
@@ -519,7 +520,7 @@ HOT void walkOutcomes(IntegerWalk& w) {
             w.bracket.winner[g] = side[i] ? second : first;
             w.bracket.loser[g] = side[i] ? first : second;
             addRows(w.level[i + 1], w.level[i], w.unitsOf(i, w.bracket.winner[g]), lanes);
-            if (w.withWhatIf) w.winsWhenTaken[i] = w.wins;
+            if (w.withWhatIf) std::copy_n(w.wins.lane, lanes, w.winsWhenTaken[i].lane);
         }
         if (together == 3) {
             countBlock<Build, lanes>(w, *block, w.level[turning], a, b);
@@ -548,17 +549,16 @@ HOT void walkTheLanes(IntegerWalk& w) {
     }
 }
 
-// The builds: how one outcome's places are counted, and a block's.
+// The builds: how one outcome's places are counted, and a block's (every build takes the blocks:
+// even the plain loops are quicker than eight outcomes one by one).
 struct PlainBuild {
     static constexpr Places places = Places::byHistogram;
-    static constexpr bool blocks = true;
     static void blockPlaces(const StandingCounts& standing, const WayGains& gain, int spread, BlockPlaces& b, int lanes) {
         blockPlacesByLoop(standing, gain, spread, b, lanes);
     }
 };
 struct BaselineBuild {
     static constexpr Places places = Places::byDistance;
-    static constexpr bool blocks = true;
     static void blockPlaces(const StandingCounts& standing, const WayGains& gain, int spread, BlockPlaces& b, int lanes) {
         blockPlacesByLoop(standing, gain, spread, b, lanes);
     }
@@ -567,14 +567,12 @@ struct BaselineBuild {
 #if defined(__x86_64__)
 struct Avx2Build {
     static constexpr Places places = Places::byDistance;
-    static constexpr bool blocks = true;
     static void blockPlaces(const StandingCounts& standing, const WayGains& gain, int spread, BlockPlaces& b, int lanes) {
         blockPlacesAvx2(standing, gain, spread, b, lanes);
     }
 };
 struct Avx512Build {
     static constexpr Places places = Places::byDistance;
-    static constexpr bool blocks = true;
     static void blockPlaces(const StandingCounts& standing, const WayGains& gain, int spread, BlockPlaces& b, int lanes) {
         blockPlacesAvx512(standing, gain, spread, b, lanes);
     }

@@ -53,8 +53,11 @@ TEST(Standings, TheWholeNumberTotalsGiveTheProgramsOwnOrderTiesAndMoney) {
     pools.emplace_back("128 players on few totals", std::move(crowded));
     for (const auto& entries : std::vector<std::vector<Entry>>{{{5, "1"}, {4, "90"}, {4, "120"}, {2, "1"}},
                                                                {{0, ""}, {0, "500"}, {0, "400"}},
-                                                               {{3, "1"}, {4, "100"}, {4, "100"}, {4, "99"}}})
-        pools.emplace_back("finished", std::make_unique<ProgramState>(finishedPool(entries, "")));
+                                                               {{3, "1"}, {4, "100"}, {4, "100"}, {4, "99"}}}) {
+        auto finished = std::make_unique<ProgramState>();
+        static_cast<StoredPool&>(*finished) = finishedPool(entries, "");
+        pools.emplace_back("finished", std::move(finished));
+    }
 
     std::vector<std::pair<const char*, PoolMoney>> moneys = {{"no payout", {}},
                                                              {"three paid places", paying({50, 30, 20})},
