@@ -551,32 +551,18 @@ HOT void walkTheLanes(IntegerWalk& w) {
 
 // The builds: how one outcome's places are counted, and a block's (every build takes the blocks:
 // even the plain loops are quicker than eight outcomes one by one).
-struct PlainBuild {
-    static constexpr Places places = Places::byHistogram;
-    static void blockPlaces(const StandingCounts& standing, const WayGains& gain, int spread, BlockPlaces& b, int lanes) {
-        blockPlacesByLoop(standing, gain, spread, b, lanes);
-    }
+using PlacesOfBlock = void (*)(const StandingCounts&, const WayGains&, int spread, BlockPlaces&, int lanes);
+template <Places outcomePlaces, PlacesOfBlock placesOfBlock>
+struct Build {
+    static constexpr Places places = outcomePlaces;
+    static constexpr PlacesOfBlock blockPlaces = placesOfBlock;
 };
-struct BaselineBuild {
-    static constexpr Places places = Places::byDistance;
-    static void blockPlaces(const StandingCounts& standing, const WayGains& gain, int spread, BlockPlaces& b, int lanes) {
-        blockPlacesByLoop(standing, gain, spread, b, lanes);
-    }
-};
+using PlainBuild = Build<Places::byHistogram, blockPlacesByLoop>;
+using BaselineBuild = Build<Places::byDistance, blockPlacesByLoop>;
 
 #if defined(__x86_64__)
-struct Avx2Build {
-    static constexpr Places places = Places::byDistance;
-    static void blockPlaces(const StandingCounts& standing, const WayGains& gain, int spread, BlockPlaces& b, int lanes) {
-        blockPlacesAvx2(standing, gain, spread, b, lanes);
-    }
-};
-struct Avx512Build {
-    static constexpr Places places = Places::byDistance;
-    static void blockPlaces(const StandingCounts& standing, const WayGains& gain, int spread, BlockPlaces& b, int lanes) {
-        blockPlacesAvx512(standing, gain, spread, b, lanes);
-    }
-};
+using Avx2Build = Build<Places::byDistance, blockPlacesAvx2>;
+using Avx512Build = Build<Places::byDistance, blockPlacesAvx512>;
 TARGET_AVX512 void walkAvx512(IntegerWalk& w) { walkTheLanes<Avx512Build>(w); }
 TARGET_AVX2 void walkAvx2(IntegerWalk& w) { walkTheLanes<Avx2Build>(w); }
 bool hasAvx512() {

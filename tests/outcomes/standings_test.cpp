@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -22,22 +23,15 @@ std::unique_ptr<ProgramState> withWinners(std::unique_ptr<ProgramState> pool, in
 
 void expectSameStandings(const PoolOutlook& got, const PoolOutlook& exact, const std::string& what) {
     SCOPED_TRACE(what);
-    EXPECT_EQ(got.rankOrder, exact.rankOrder);
-    EXPECT_EQ(got.winners, exact.winners);
-    EXPECT_EQ(got.decidedByGuess, exact.decidedByGuess);
-    EXPECT_EQ(got.finished, exact.finished);
-    EXPECT_EQ(got.pot, exact.pot);
-    EXPECT_EQ(got.paidPlayers, exact.paidPlayers);
-    ASSERT_EQ(got.rows.size(), exact.rows.size());
-    for (std::size_t p = 0; p < got.rows.size(); ++p) {
-        const PlayerOutlook &a = got.rows[p], &b = exact.rows[p];
-        EXPECT_EQ(a.points, b.points) << "player " << b.player;
-        EXPECT_EQ(a.place, b.place) << "player " << b.player;
-        EXPECT_EQ(a.equalPoints, b.equalPoints) << "player " << b.player;
-        EXPECT_EQ(a.paid, b.paid) << "player " << b.player;
-        EXPECT_EQ(a.share, b.share) << "player " << b.player;
-        EXPECT_EQ(a.prize, b.prize) << "player " << b.player;
-    }
+    auto pool = [](const PoolOutlook& o) {
+        return std::make_tuple(o.rankOrder, o.winners, o.decidedByGuess, o.finished, o.pot, o.paidPlayers, o.rows.size());
+    };
+    ASSERT_EQ(pool(got), pool(exact));
+    auto standing = [](const PlayerOutlook& row) {
+        return std::make_tuple(row.points, row.place, row.equalPoints, row.paid, row.share, row.prize);
+    };
+    for (std::size_t p = 0; p < got.rows.size(); ++p)
+        EXPECT_EQ(standing(got.rows[p]), standing(exact.rows[p])) << "player " << p + 1;
 }
 
 }  // namespace
