@@ -31,6 +31,7 @@ void addWhatIfFigures(PoolOutlook& outlook, const std::vector<int>& undecidedGam
         if (x / teams != y / teams) return x / teams < y / teams;
         return teamName(x % teams) < teamName(y % teams);
     });
+    outlook.openResults.reserve(results.size());
     for (std::size_t r : results)
         outlook.openResults.push_back({undecidedGames[r / teams], std::string(teamName(r % teams)), outcomesWith[r]});
     // Each player's needs: the result with the best share of winning outcomes, above the share over

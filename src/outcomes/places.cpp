@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "model/number_text.h"
 #include "model/pool_rules.h"
@@ -30,16 +32,19 @@ std::vector<StandingsPlace> standingsOrder(const StoredPool& pool) {
 }
 
 std::vector<StandingsPlace> standingsByValue(const std::vector<int>& rankingValues, int freeSlotValue) {
-    std::vector<int> slots;
+    // Sorted as one number each: the greater value first, then the lower slot.
+    std::vector<std::uint64_t> keys;
+    keys.reserve(rankingValues.size());
     for (std::size_t p = 0; p < rankingValues.size(); ++p)
-        if (rankingValues[p] >= freeSlotValue) slots.push_back(static_cast<int>(p) + 1);
-    auto valueOf = [&](int slot) { return rankingValues[static_cast<std::size_t>(slot) - 1]; };
-    std::stable_sort(slots.begin(), slots.end(), [&](int a, int b) { return valueOf(a) > valueOf(b); });
+        if (rankingValues[p] >= freeSlotValue)
+            keys.push_back(std::uint64_t(std::numeric_limits<int>::max() - rankingValues[p]) << 32 | p);
+    std::sort(keys.begin(), keys.end());
     std::vector<StandingsPlace> order;
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        const int value = valueOf(slots[i]);
-        const bool equal = (i > 0 && valueOf(slots[i - 1]) == value) || (i + 1 < slots.size() && valueOf(slots[i + 1]) == value);
-        order.push_back({slots[i], static_cast<int>(i) + 1, equal});
+    order.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        auto sameValue = [&](std::size_t k) { return k < keys.size() && keys[k] >> 32 == keys[i] >> 32; };
+        order.push_back({static_cast<int>(keys[i] & 0xffffffffu) + 1, static_cast<int>(i) + 1,
+                         (i > 0 && sameValue(i - 1)) || sameValue(i + 1)});
     }
     return order;
 }
