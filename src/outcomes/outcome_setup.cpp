@@ -123,23 +123,31 @@ OutcomeSetup setUpOutcomes(const StoredPool& pool) {
     setup.rightSoFar.assign(n, 0);
     setup.pickedTeam.assign(n, {});
     setup.hasGuess.assign(n, 0);
+    // The scored number of each decided game's winner, 0 for an open game.
+    int winnerScored[bracketGames + 1] = {};
+    for (int g = 1; g <= setup.bracketEnd; ++g) winnerScored[g] = setup.scoredAs[static_cast<std::size_t>(setup.result[g])];
     for (int p = 1; p <= setup.players; ++p) {
         const std::size_t at = static_cast<std::size_t>(p - 1);
         setup.hasGuess[at] = !pool.playerTable(p, guessField).empty();
+        // Kept here until the player is done: a figure stored on every game would be read back
+        // on the next.
+        unsigned right = 0;
+        std::array<int, bracketGames + 1>& picked = setup.pickedTeam[at];
         for (int g = 1; g <= setup.games; ++g) {
             const std::string& pick = pool.playerTable(p, g);
             if (g > setup.bracketEnd) {
                 // Beyond the bracket only a winner entered gives points, and it is no team of it.
-                if (pickNamesWinner(pick, pool.gameTable(g, winnerColumn))) setup.rightSoFar[at] |= 1u << (g - 1);
+                if (pickNamesWinner(pick, pool.gameTable(g, winnerColumn))) right |= 1u << (g - 1);
                 continue;
             }
-            // A pick names a decided game's winner when it scores as the winner's team does.
+            // A pick names a decided game's winner when it scores as the winner's team does. Without
+            // a branch: whether a pick is right is anybody's guess.
             const int scored = setup.scoredNumber(pick);
-            if (setup.result[g] == 0)
-                setup.pickedTeam[at][static_cast<std::size_t>(g)] = scored;
-            else if (scored != 0 && scored == setup.scoredAs[static_cast<std::size_t>(setup.result[g])])
-                setup.rightSoFar[at] |= 1u << (g - 1);
+            const bool open = winnerScored[g] == 0;
+            picked[static_cast<std::size_t>(g)] = open ? scored : 0;
+            right |= static_cast<unsigned>(!open && scored == winnerScored[g]) << (g - 1);
         }
+        setup.rightSoFar[at] = right;
     }
     setup.guessClass = guessClasses(pool, setup.players);
     setup.byGuess = !pool.poolText[resultSlot].empty();
