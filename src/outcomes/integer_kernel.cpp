@@ -110,18 +110,20 @@ HOT void placesOfOutcome(const IntegerWalk& w, const std::uint16_t* __restrict r
     }
 }
 
-// One outcome's places into the best and worst places and the money.
-template <int lanes>
-HOT void notePlaces(IntegerWalk& w, const std::uint16_t* __restrict ranking, const std::uint8_t* __restrict place) {
-    std::uint8_t* __restrict best = w.bestPlace;
-    std::uint8_t* __restrict worst = w.worstPlace;
+// One outcome's places into each lane's best and worst place.
+HOT void keepBestAndWorst(std::uint8_t* __restrict best, std::uint8_t* __restrict worst, const std::uint8_t* __restrict place,
+                          int lanes) {
     for (int p = 0; p < lanes; ++p) {
         best[p] = smaller(best[p], place[p]);
         worst[p] = larger(worst[p], place[p]);
     }
-    // In the money: fewer players ahead than places that pay. Only a player placed on a paid place
-    // can be; once the answer is in, players of the same ranking value with a closer guess are
-    // ahead too.
+}
+
+// In the money: fewer players ahead than places that pay. Only a player placed on a paid place
+// can be; once the answer is in, players of the same ranking value with a closer guess are ahead
+// too.
+template <int lanes>
+HOT void noteTheMoney(IntegerWalk& w, const std::uint16_t* __restrict ranking, const std::uint8_t* __restrict place) {
     if (w.paidPlaces == 0) return;
     const int players = w.players;
     if (!w.byGuess) {
@@ -149,7 +151,8 @@ HOT void countOutcome(IntegerWalk& w, const Row& before, const Row& added, std::
     addWins<lanes>(w, firsts, howMany);
     alignas(64) std::uint8_t place[maxPlayers];
     placesOfOutcome<Build::places, lanes>(w, ranking, top, bottom, place);
-    notePlaces<lanes>(w, ranking, place);
+    keepBestAndWorst(w.bestPlace, w.worstPlace, place, lanes);
+    noteTheMoney<lanes>(w, ranking, place);
 }
 
 // --- Eight outcomes at once -----------------------------------------------------------------------
@@ -176,7 +179,7 @@ using WayGains = std::uint8_t[64][8];
 
 // The place at each distance, 1 + the players at a smaller one, looked up for every lane: y holds
 // each lane's distance in each of the eight outcomes (at most spread); counts, the players at
-// each distance, as a build sums them up.
+// each distance, as a build sums them up. Each build also keeps the lanes' best and worst places.
 struct BlockPlaces {
     alignas(64) std::uint8_t counts[8][128];
     alignas(64) std::uint8_t y[8][maxPlayers];
@@ -206,7 +209,8 @@ HOT void sumTheWays(const StandingCounts& standing, const WayGains& gain, BlockP
     }
 }
 
-HOT void blockPlacesByLoop(const StandingCounts& standing, const WayGains& gain, int spread, BlockPlaces& b, int lanes) {
+HOT void blockPlacesByLoop(const StandingCounts& standing, const WayGains& gain, int spread, BlockPlaces& b, int lanes,
+                           std::uint8_t* best, std::uint8_t* worst) {
     if (spread < 64) sumTheWays<64>(standing, gain, b);
     else sumTheWays<128>(standing, gain, b);
     for (int l = 0; l < 8; ++l) {
@@ -217,6 +221,7 @@ HOT void blockPlacesByLoop(const StandingCounts& standing, const WayGains& gain,
             run = static_cast<std::uint8_t>(run + b.counts[l][d]);
         }
         for (int p = 0; p < lanes; ++p) b.place[l][p] = table[b.y[l][p]];
+        keepBestAndWorst(best, worst, b.place[l], lanes);
     }
 }
 
@@ -244,7 +249,7 @@ TARGET_AVX512 inline __m512i permuteBytes(__m512i index, __m512i table) {
 // entries, or 128 when the distances reach 64), each lane's place one byte permute per 64.
 template <bool wide>
 TARGET_AVX512 inline void blockPlacesInRegisters(const StandingCounts& standing, const WayGains& gain, BlockPlaces& b,
-                                                 int lanes) {
+                                                 int lanes, std::uint8_t* best, std::uint8_t* worst) {
     __m512i low[8], high[8];
 #pragma GCC unroll 8
     for (int l = 0; l < 8; ++l) low[l] = high[l] = _mm512_setzero_si512();
@@ -258,35 +263,44 @@ TARGET_AVX512 inline void blockPlacesInRegisters(const StandingCounts& standing,
             if (wide) high[l] = _mm512_add_epi8(high[l], _mm512_loadu_si512(moved + 64));
         }
     }
+    // The tables replace the counts they come from.
     const __m512i one = _mm512_set1_epi8(1);
 #pragma GCC unroll 8
     for (int l = 0; l < 8; ++l) {
         const __m512i lowSums = runningSum64(low[l]);
         const __m512i lowTable = _mm512_add_epi8(_mm512_sub_epi8(lowSums, low[l]), one);
-        __m512i highTable = lowTable;
         if (wide) {
             const __m512i below = permuteBytes(_mm512_set1_epi8(63), lowSums);
             const __m512i highSums = _mm512_add_epi8(runningSum64(high[l]), below);
-            highTable = _mm512_add_epi8(_mm512_sub_epi8(highSums, high[l]), one);
+            high[l] = _mm512_add_epi8(_mm512_sub_epi8(highSums, high[l]), one);
         }
-        for (int p = 0; p < lanes; p += 64) {
+        low[l] = lowTable;
+    }
+    for (int p = 0; p < lanes; p += 64) {
+        __m512i bestOf = _mm512_load_si512(best + p), worstOf = _mm512_load_si512(worst + p);
+#pragma GCC unroll 8
+        for (int l = 0; l < 8; ++l) {
             const __m512i y = _mm512_load_si512(b.y[l] + p);
-            const __m512i place = wide ? _mm512_permutex2var_epi8(lowTable, y, highTable) : permuteBytes(y, lowTable);
+            const __m512i place = wide ? _mm512_permutex2var_epi8(low[l], y, high[l]) : permuteBytes(y, low[l]);
             _mm512_store_si512(b.place[l] + p, place);
+            bestOf = _mm512_min_epu8(bestOf, place);
+            worstOf = _mm512_max_epu8(worstOf, place);
         }
+        _mm512_store_si512(best + p, bestOf);
+        _mm512_store_si512(worst + p, worstOf);
     }
 }
 
 TARGET_AVX512 void blockPlacesAvx512(const StandingCounts& standing, const WayGains& gain, int spread, BlockPlaces& b,
-                                     int lanes) {
-    if (spread < 64) blockPlacesInRegisters<false>(standing, gain, b, lanes);
-    else blockPlacesInRegisters<true>(standing, gain, b, lanes);
+                                     int lanes, std::uint8_t* best, std::uint8_t* worst) {
+    if (spread < 64) blockPlacesInRegisters<false>(standing, gain, b, lanes, best, worst);
+    else blockPlacesInRegisters<true>(standing, gain, b, lanes, best, worst);
 }
 
 // The place tables as sixteen-entry byte shuffles, a lane's entry chosen by its distance's
 // upper four bits.
 TARGET_AVX2 void blockPlacesAvx2(const StandingCounts& standing, const WayGains& gain, int spread, BlockPlaces& b,
-                                  int lanes) {
+                                  int lanes, std::uint8_t* best, std::uint8_t* worst) {
     if (spread < 64) sumTheWays<64>(standing, gain, b);
     else sumTheWays<128>(standing, gain, b);
     const int tables = spread / 16 + 1;
@@ -320,6 +334,7 @@ TARGET_AVX2 void blockPlacesAvx2(const StandingCounts& standing, const WayGains&
             }
             _mm256_store_si256(reinterpret_cast<__m256i*>(b.place[l] + p), place);
         }
+        keepBestAndWorst(best, worst, b.place[l], lanes);
     }
 }
 #endif
@@ -423,32 +438,37 @@ HOT void countBlock(IntegerWalk& w, BlockCounts& block, const Row& before, const
         alignas(64) std::uint8_t place[maxPlayers];
         for (int l = 0; l < 8; ++l) {
             placesOfOutcome<Build::places, lanes>(w, ranking[l], top[l], bottom[l], place);
-            notePlaces<lanes>(w, ranking[l], place);
+            keepBestAndWorst(w.bestPlace, w.worstPlace, place, lanes);
+            noteTheMoney<lanes>(w, ranking[l], place);
         }
         return;
     }
     const std::uint64_t present = countThePlayers(block.standing.count[0], standsAt, w.players);
     block.standing.present = present;
     // What each way of standing gains in each outcome: per game, the units of its result where
-    // the way scores on it. A way some player stands in never gains more than that player's
-    // distance below the top, so its gains fit a byte.
-    int partOf[3][4][8];
+    // the way scores on it, a byte per outcome, the eight bytes added as one word. A way some
+    // player stands in never gains more than that player's distance below the top, so neither its
+    // gains nor any part of them overflow a byte.
+    std::uint64_t partOf[3][4];
     for (int j = 0; j < 3; ++j)
-        for (int scores = 0; scores < 4; ++scores)
-            for (int l = 0; l < 8; ++l) partOf[j][scores][l] = (scores >> ((l >> (2 - j)) & 1)) & 1 ? w.unitsOfUndecided[first + j] : 0;
+        for (int scores = 0; scores < 4; ++scores) {
+            std::uint8_t bytes[8];
+            for (int l = 0; l < 8; ++l)
+                bytes[l] = (scores >> ((l >> (2 - j)) & 1)) & 1 ? static_cast<std::uint8_t>(w.unitsOfUndecided[first + j]) : 0;
+            std::memcpy(&partOf[j][scores], bytes, 8);
+        }
     for (std::uint64_t ways = present; ways != 0; ways &= ways - 1) {
         const int stand = std::countr_zero(ways);
-        for (int l = 0; l < 8; ++l)
-            block.gain[stand][l] = static_cast<std::uint8_t>(partOf[0][stand & 3][l] + partOf[1][(stand >> 2) & 3][l] +
-                                                             partOf[2][(stand >> 4) & 3][l]);
+        const std::uint64_t gains = partOf[0][stand & 3] + partOf[1][(stand >> 2) & 3] + partOf[2][(stand >> 4) & 3];
+        std::memcpy(block.gain[stand], &gains, 8);
     }
     for (int l = 0; l < 8; ++l)
         for (int p = 0; p < lanes; ++p)
             block.places.y[l][p] = static_cast<std::uint8_t>(smaller<std::uint16_t>(blockTop - ranking[l][p], spread));
-    Build::blockPlaces(block.standing, block.gain, spread, block.places, lanes);
+    Build::blockPlaces(block.standing, block.gain, spread, block.places, lanes, w.bestPlace, w.worstPlace);
     for (std::uint64_t ways = present; ways != 0; ways &= ways - 1) std::memset(block.standing.count[std::countr_zero(ways)], 0, 128);
     block.standing.present = 0;
-    for (int l = 0; l < 8; ++l) notePlaces<lanes>(w, ranking[l], block.places.place[l]);
+    for (int l = 0; l < 8; ++l) noteTheMoney<lanes>(w, ranking[l], block.places.place[l]);
 }
 
 // --- The walk -------------------------------------------------------------------------------------
@@ -551,7 +571,8 @@ HOT void walkTheLanes(IntegerWalk& w) {
 
 // The builds: how one outcome's places are counted, and a block's (every build takes the blocks:
 // even the plain loops are quicker than eight outcomes one by one).
-using PlacesOfBlock = void (*)(const StandingCounts&, const WayGains&, int spread, BlockPlaces&, int lanes);
+using PlacesOfBlock = void (*)(const StandingCounts&, const WayGains&, int spread, BlockPlaces&, int lanes,
+                               std::uint8_t* best, std::uint8_t* worst);
 template <Places outcomePlaces, PlacesOfBlock placesOfBlock>
 struct Build {
     static constexpr Places places = outcomePlaces;
