@@ -343,9 +343,13 @@ TARGET_AVX2 void blockPlacesAvx2(const StandingCounts& standing, const WayGains&
 // Apart from the walk, so that no byte stored here makes the walk read its figures again.
 __attribute__((noinline)) std::uint64_t countThePlayers(std::uint8_t* __restrict counts,
                                                        const std::uint16_t* __restrict standsAt, int players) {
+    std::uint8_t seen[64] = {};
+    for (int p = 0; p < players; ++p) {
+        ++counts[standsAt[p]];
+        seen[standsAt[p] >> 8] = 1;
+    }
     std::uint64_t present = 0;
-    for (int p = 0; p < players; ++p) present |= std::uint64_t{1} << (standsAt[p] >> 8);
-    for (int p = 0; p < players; ++p) ++counts[standsAt[p]];
+    for (int way = 0; way < 64; ++way) present |= std::uint64_t{seen[way]} << way;
     return present;
 }
 
