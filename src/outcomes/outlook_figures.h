@@ -11,6 +11,7 @@
 
 #include "model/stored_pool.h"
 #include "outcomes/outcome_setup.h"
+#include "outcomes/places.h"
 #include "poolfile/pool_money.h"
 
 // One way an undecided bracket game can still end: a candidate that can reach it wins it.
@@ -72,11 +73,14 @@ struct PoolOutlook {
 // and the guess classes.
 PoolOutlook outlookFrame(const OutcomeSetup& setup, bool withWhatIf);
 // What either walk leaves for the what-if figures, by result r = i * teams + t (the i-th undecided
-// game won by team number t): the outcomes with it, and each player's wins among them.
+// game won by team number t): the outcomes with it, and each player's wins among them, which
+// winsWith(r, wins) puts in wins, by player from 0.
 void addWhatIfFigures(PoolOutlook& outlook, const std::vector<int>& undecidedGames, std::size_t teams,
                       const std::function<std::string_view(std::size_t team)>& teamName,
                       const std::vector<int>& outcomesWith,
-                      const std::function<int(std::size_t player, std::size_t result)>& winsWith);
-// The program's order, the money as the results stand, and a finished pool's winners, from the
-// points and the guess classes the walk left.
-void addStandingsAndMoney(const StoredPool& pool, const PoolMoney& money, PoolOutlook& outlook);
+                      const std::function<void(std::size_t result, std::vector<int>& wins)>& winsWith);
+// The program's order as the walk found it (standingsOrder or standingsByValue), the money as
+// the results stand, and a finished pool's winners, from the points and the guess classes the
+// walk left.
+void addStandingsAndMoney(const StoredPool& pool, const PoolMoney& money, const std::vector<StandingsPlace>& standings,
+                          PoolOutlook& outlook);
