@@ -3,6 +3,7 @@
 // alike, and the finishing steps here are the same whichever walk gave the figures.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -23,6 +24,31 @@ struct OpenResult {
     int outcomes = 0;   // the outcomes with this result
 };
 
+// A player's what-if counts, one per open result. A pool near its end has a few open results, and
+// there a separate allocation for every player's counts costs as much as the walk: up to eight are
+// kept in the row itself.
+class WhatIfCounts {
+public:
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    void resize(std::size_t size) {
+        count = size;
+        held.fill(0);
+        spilled.assign(size > held.size() ? size : 0, 0);
+    }
+    int& operator[](std::size_t i) { return data()[i]; }
+    int operator[](std::size_t i) const { return data()[i]; }
+    const int* begin() const { return data(); }
+    const int* end() const { return data() + count; }
+
+private:
+    int* data() { return count > held.size() ? spilled.data() : held.data(); }
+    const int* data() const { return count > held.size() ? spilled.data() : held.data(); }
+    std::size_t count = 0;
+    std::array<int, 8> held{};
+    std::vector<int> spilled;
+};
+
 struct PlayerOutlook {
     int player = 0;   // slot number
     float points = 0, maxPoints = 0;
@@ -30,7 +56,7 @@ struct PlayerOutlook {
     int winsAlone = 0, winsShared = 0;
     // The what-if figures, only when asked for. winsIf[i]: the outcomes with openResults[i] in
     // which the player finishes first, alone or shared.
-    std::vector<int> winsIf;
+    WhatIfCounts winsIf;
     // The index in openResults of the one result that most raises the player's share of winning
     // outcomes (winsIf[i] / openResults[i].outcomes above winsAlone + winsShared over outcomes);
     // -1 when no result raises it.
