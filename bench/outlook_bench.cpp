@@ -1,6 +1,6 @@
 // Who can still win: every outcome of a pool with 128 players and no winners yet (2048 outcomes),
 // without and with the what-if figures, by the whole-number walk in each of its builds and by the
-// exact walk it stands in for.
+// exact walk it stands in for; and the same pool with games decided and with fewer players.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +10,10 @@
 #include "outcomes/integer_walk.h"
 #include "outcomes/exact_walk.h"
 #include "outcomes/outlook.h"
+
+// The first games won as the bracket allows, each by its first candidate but one.
+static const char* const winnersSoFar[12] = {"",      "ALPHA",   "DELTA", "ECHO",  "HOTEL", "BRAVO",
+                                             "ALPHA", "FOXTROT", "HOTEL", "BRAVO", "DELTA", "HOTEL"};
 
 static std::unique_ptr<StoredPool> fullPoolWithoutWinners() {
     static const char* const teams[8] = {"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO", "FOXTROT", "GOLF", "HOTEL"};
@@ -60,13 +64,32 @@ static void BM_ExactOutlookWithWhatIfOf128PlayersAnd2048Outcomes(benchmark::Stat
 }
 BENCHMARK(BM_ExactOutlookWithWhatIfOf128PlayersAnd2048Outcomes)->Unit(benchmark::kMillisecond);
 
-// The whole-number walk in the build the processor does not choose.
+// The whole-number walk in each build, forced (one the processor cannot run falls back).
 static void BM_OutlookByKernel(benchmark::State& run) {
     auto pool = fullPoolWithoutWinners();
-    const WalkKernel kernel = run.range(0) == 0 ? WalkKernel::baseline : WalkKernel::plain;
-    chooseWalkKernel(kernel);
+    struct Build { WalkKernel kernel; const char* name; };
+    const Build builds[] = {{WalkKernel::avx512, "AVX-512"}, {WalkKernel::avx2, "AVX2"},
+                            {WalkKernel::baseline, "baseline x86-64"}, {WalkKernel::plain, "plain"}};
+    const Build build = builds[run.range(0)];
+    chooseWalkKernel(build.kernel);
     for (auto _ : run) benchmark::DoNotOptimize(calculateOutlook(*pool));
     chooseWalkKernel(WalkKernel::automatic);
-    run.SetLabel(kernel == WalkKernel::baseline ? "baseline x86-64" : "plain");
+    run.SetLabel(build.name);
 }
-BENCHMARK(BM_OutlookByKernel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OutlookByKernel)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// As the tournament goes on: 0, 5 or 10 games decided (2048, 64 or 2 outcomes), for 8 or 128
+// players, without and with the what-if figures. The cost should shrink with the outcomes and
+// the players.
+static void BM_OutlookAsGamesAreDecided(benchmark::State& run) {
+    auto pool = fullPoolWithoutWinners();
+    const int decided = static_cast<int>(run.range(0)), players = static_cast<int>(run.range(1));
+    const bool whatIf = run.range(2) != 0;
+    for (int g = 1; g <= decided; ++g) pool->gameTable(g, winnerColumn) = winnersSoFar[g];
+    for (int p = players + 1; p <= maxPlayers; ++p) pool->playerTable(p, nameField).clear();
+    for (auto _ : run) benchmark::DoNotOptimize(calculateOutlook(*pool, whatIf));
+    run.SetLabel(std::to_string(decided) + " decided, " + std::to_string(players) + " players" + (whatIf ? ", what-if" : ""));
+}
+BENCHMARK(BM_OutlookAsGamesAreDecided)
+    ->ArgsProduct({{0, 5, 10}, {8, 128}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);

@@ -9,6 +9,7 @@
 #include "model/number_text.h"
 #include "model/pool_rules.h"
 #include "outcomes/outcome_setup.h"
+#include "outcomes/places.h"
 
 // --- Scores -------------------------------------------------------------------------------------
 
@@ -349,11 +350,13 @@ PoolOutlook calculateOutlookExactly(const StoredPool& pool, bool withWhatIf, con
 
     for (std::size_t p = 0; p < n; ++p) outlook.rows[p].points = total(fixedCorrect[p]);
 
-    addStandingsAndMoney(pool, money, outlook);
+    addStandingsAndMoney(pool, money, standingsOrder(pool), outlook);
     if (withWhatIf)
         addWhatIfFigures(
             outlook, setup.undecidedGames, teams, [&](std::size_t t) { return std::string_view(setup.teamName[t]); },
             walk.outcomesWith,
-            [&](std::size_t p, std::size_t r) { return walk.winsWith[p * walk.outcomesWith.size() + r]; });
+            [&](std::size_t r, std::vector<int>& wins) {
+                for (std::size_t p = 0; p < n; ++p) wins[p] = walk.winsWith[p * walk.outcomesWith.size() + r];
+            });
     return outlook;
 }

@@ -8,6 +8,7 @@
 #include "model/number_text.h"
 #include "model/pool_rules.h"
 #include "outcomes/outcome_setup.h"
+#include "outcomes/places.h"
 
 // --- The unit of the points ---------------------------------------------------------------------
 
@@ -99,6 +100,7 @@ bool calculateOutlookInIntegers(const StoredPool& pool, bool withWhatIf, const P
 
     IntegerWalk w;
     w.players = setup.players;
+    w.lanes = lanesFor(setup.players);
     w.bracketEnd = setup.bracketEnd;
     w.withWhatIf = withWhatIf;
     w.paidPlaces = static_cast<int>(money.shares.size());
@@ -111,6 +113,7 @@ bool calculateOutlookInIntegers(const StoredPool& pool, bool withWhatIf, const P
     w.teams = setup.teams();
     const std::size_t undecided = w.undecidedGames.size();
     const std::size_t teams = static_cast<std::size_t>(w.teams);
+    for (std::size_t i = 0; i < undecided; ++i) w.unitsOfUndecided[i] = points.units[w.undecidedGames[i]];
 
     // What the decided games give each player, and what each undecided one can give.
     w.unitsIfWins.assign(undecided * teams, Row{});
@@ -149,9 +152,25 @@ bool calculateOutlookInIntegers(const StoredPool& pool, bool withWhatIf, const P
         row.inTheMoney = w.inTheMoney.lane[p];
     }
 
+    // The program's order of the totals as they stand, from their units: a player without a guess
+    // ranks as 0, and so does a free slot unless it holds a guess and right picks of its own.
+    std::vector<int> rankingUnits(n);
+    for (std::size_t p = 0; p < n; ++p) rankingUnits[p] = setup.hasGuess[p] ? w.level[0].lane[p] : 0;
+    int freeSlotUnits = 0;
+    for (int slot = setup.players + 1; slot <= maxPlayers; ++slot) {
+        if (!pool.playerTable(slot, nameField).empty() || pool.playerTable(slot, guessField).empty()) continue;
+        int units = 0;
+        for (int g = 1; g <= setup.games; ++g)
+            if (pickNamesWinner(pool.playerTable(slot, g), pool.gameTable(g, winnerColumn))) units += points.units[g];
+        freeSlotUnits = std::max(freeSlotUnits, units);
+    }
+    addStandingsAndMoney(pool, money, standingsByValue(rankingUnits, freeSlotUnits), outlook);
+
     if (withWhatIf)
         addWhatIfFigures(
             outlook, w.undecidedGames, teams, [&](std::size_t t) { return std::string_view(setup.teamName[t]); },
-            w.outcomesWith, [&](std::size_t p, std::size_t r) { return static_cast<int>(w.winsWith[r].lane[p]); });
+            w.outcomesWith, [&](std::size_t r, std::vector<int>& wins) {
+                for (std::size_t p = 0; p < n; ++p) wins[p] = w.winsWith[r].lane[p];
+            });
     return true;
 }

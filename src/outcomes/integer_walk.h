@@ -25,7 +25,8 @@ struct IntegerPoints {
 // game of 8.2 as 8.2).
 bool integerPoints(const StoredPool& pool, IntegerPoints& points);
 
-// The figures over the outcomes through the integer walk, the in-the-money counts among them;
-// false, with the outlook untouched, when the pool's points do not allow it. The places and the
-// money as the results stand are calculateOutlook's.
+// The whole outlook through the integer walk, the in-the-money counts among them, and the places
+// and the money as the results stand from the same whole-number totals (the program's order,
+// since a greater sum of units is a greater total); false, with the outlook untouched, when the
+// pool's points do not allow it.
 bool calculateOutlookInIntegers(const StoredPool& pool, bool withWhatIf, const PoolMoney& money, PoolOutlook& outlook);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,14 @@
 // picks; "" for a game still open.
 using GameResults = Table<std::string, bracketGames>;
 GameResults winnersEntered(const StoredPool& pool);
+
+// The part of a name the score compares, as two words and its length: two names score alike when
+// their keys are equal.
+struct ScoredKey {
+    std::uint64_t low = 0, high = 0;
+    bool operator==(const ScoredKey&) const = default;
+};
+ScoredKey scoredKey(std::string_view name);
 
 // The bracket's games with these results: its teams numbered, the entrants in place, and which
 // games are decided and by whom.
@@ -30,8 +39,18 @@ struct OpenGames {
     int teams() const { return static_cast<int>(teamName.size()); }
     // The team number of a whole name, 0 for the empty name or one the bracket does not hold.
     int teamNumber(std::string_view name) const;
-    // The scored number of the team a pick names, 0 when it names none.
+    // The scored number of the team a pick names, 0 when it names none: one look into a small
+    // table by the pick's key, as every pick of every player is looked up.
     int scoredNumber(std::string_view pick) const;
+    // The scored numbers with their keys, open addressing from the key's hash; scored number 0
+    // marks a free place.
+    struct ScoredPlace {
+        ScoredKey key;
+        int scored = 0;
+    };
+    static constexpr std::size_t scoredPlaces = 64;
+    std::array<ScoredPlace, scoredPlaces> scoredAt{};
+    static_assert(1 + 2 * 4 + bracketGames < scoredPlaces, "the table of keys never fills up");
 
     BracketWalk<int> bracket;          // the entrants in place, no game walked yet
     int result[bracketGames + 1] = {};   // the team that won a decided game, 0 while it is open

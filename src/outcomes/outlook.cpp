@@ -6,6 +6,5 @@
 PoolOutlook calculateOutlook(const StoredPool& pool, bool withWhatIf, const PoolMoney& money) {
     PoolOutlook outlook;
     if (!calculateOutlookInIntegers(pool, withWhatIf, money, outlook)) return calculateOutlookExactly(pool, withWhatIf, money);
-    addStandingsAndMoney(pool, money, outlook);
     return outlook;
 }

@@ -3,6 +3,7 @@
 // alike, and the finishing steps here are the same whichever walk gave the figures.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "model/stored_pool.h"
 #include "outcomes/outcome_setup.h"
+#include "outcomes/places.h"
 #include "poolfile/pool_money.h"
 
 // One way an undecided bracket game can still end: a candidate that can reach it wins it.
@@ -22,6 +24,31 @@ struct OpenResult {
     int outcomes = 0;   // the outcomes with this result
 };
 
+// A player's what-if counts, one per open result. A pool near its end has a few open results, and
+// there a separate allocation for every player's counts costs as much as the walk: up to eight are
+// kept in the row itself.
+class WhatIfCounts {
+public:
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    void resize(std::size_t size) {
+        count = size;
+        held.fill(0);
+        spilled.assign(size > held.size() ? size : 0, 0);
+    }
+    int& operator[](std::size_t i) { return data()[i]; }
+    int operator[](std::size_t i) const { return data()[i]; }
+    const int* begin() const { return data(); }
+    const int* end() const { return data() + count; }
+
+private:
+    int* data() { return count > held.size() ? spilled.data() : held.data(); }
+    const int* data() const { return count > held.size() ? spilled.data() : held.data(); }
+    std::size_t count = 0;
+    std::array<int, 8> held{};
+    std::vector<int> spilled;
+};
+
 struct PlayerOutlook {
     int player = 0;   // slot number
     float points = 0, maxPoints = 0;
@@ -29,7 +56,7 @@ struct PlayerOutlook {
     int winsAlone = 0, winsShared = 0;
     // The what-if figures, only when asked for. winsIf[i]: the outcomes with openResults[i] in
     // which the player finishes first, alone or shared.
-    std::vector<int> winsIf;
+    WhatIfCounts winsIf;
     // The index in openResults of the one result that most raises the player's share of winning
     // outcomes (winsIf[i] / openResults[i].outcomes above winsAlone + winsShared over outcomes);
     // -1 when no result raises it.
@@ -72,11 +99,14 @@ struct PoolOutlook {
 // and the guess classes.
 PoolOutlook outlookFrame(const OutcomeSetup& setup, bool withWhatIf);
 // What either walk leaves for the what-if figures, by result r = i * teams + t (the i-th undecided
-// game won by team number t): the outcomes with it, and each player's wins among them.
+// game won by team number t): the outcomes with it, and each player's wins among them, which
+// winsWith(r, wins) puts in wins, by player from 0.
 void addWhatIfFigures(PoolOutlook& outlook, const std::vector<int>& undecidedGames, std::size_t teams,
                       const std::function<std::string_view(std::size_t team)>& teamName,
                       const std::vector<int>& outcomesWith,
-                      const std::function<int(std::size_t player, std::size_t result)>& winsWith);
-// The program's order, the money as the results stand, and a finished pool's winners, from the
-// points and the guess classes the walk left.
-void addStandingsAndMoney(const StoredPool& pool, const PoolMoney& money, PoolOutlook& outlook);
+                      const std::function<void(std::size_t result, std::vector<int>& wins)>& winsWith);
+// The program's order as the walk found it (standingsOrder or standingsByValue), the money as
+// the results stand, and a finished pool's winners, from the points and the guess classes the
+// walk left.
+void addStandingsAndMoney(const StoredPool& pool, const PoolMoney& money, const std::vector<StandingsPlace>& standings,
+                          PoolOutlook& outlook);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "model/number_text.h"
 #include "model/pool_rules.h"
@@ -29,6 +31,24 @@ std::vector<StandingsPlace> standingsOrder(const StoredPool& pool) {
     return order;
 }
 
+std::vector<StandingsPlace> standingsByValue(const std::vector<int>& rankingValues, int freeSlotValue) {
+    // Sorted as one number each: the greater value first, then the lower slot.
+    std::vector<std::uint64_t> keys;
+    keys.reserve(rankingValues.size());
+    for (std::size_t p = 0; p < rankingValues.size(); ++p)
+        if (rankingValues[p] >= freeSlotValue)
+            keys.push_back(std::uint64_t(std::numeric_limits<int>::max() - rankingValues[p]) << 32 | p);
+    std::sort(keys.begin(), keys.end());
+    std::vector<StandingsPlace> order;
+    order.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        auto sameValue = [&](std::size_t k) { return k < keys.size() && keys[k] >> 32 == keys[i] >> 32; };
+        order.push_back({static_cast<int>(keys[i] & 0xffffffffu) + 1, static_cast<int>(i) + 1,
+                         (i > 0 && sameValue(i - 1)) || sameValue(i + 1)});
+    }
+    return order;
+}
+
 std::vector<int> guessClasses(const StoredPool& pool, int players) {
     std::vector<int> classes(static_cast<std::size_t>(players), 0);
     const std::string& result = pool.poolText[resultSlot];
@@ -52,12 +72,20 @@ std::vector<int> guessClasses(const StoredPool& pool, int players) {
 }
 
 std::vector<MoneyPlace> moneyPlaces(const std::vector<float>& values, const std::vector<int>& classes) {
-    std::vector<MoneyPlace> places(values.size(), MoneyPlace{0, 0});
-    for (std::size_t p = 0; p < values.size(); ++p)
-        for (std::size_t q = 0; q < values.size(); ++q) {
-            if (values[q] > values[p] || (values[q] == values[p] && classes[q] < classes[p])) ++places[p].ahead;
-            else if (values[q] == values[p] && classes[q] == classes[p]) ++places[p].equal;
-        }
+    // In the money's order, players equal on both next to one another: each run of them is ahead
+    // of the rest.
+    std::vector<std::size_t> order(values.size());
+    for (std::size_t p = 0; p < order.size(); ++p) order[p] = p;
+    auto before = [&](std::size_t p, std::size_t q) {
+        return values[p] > values[q] || (values[p] == values[q] && classes[p] < classes[q]);
+    };
+    std::sort(order.begin(), order.end(), before);
+    std::vector<MoneyPlace> places(values.size());
+    for (std::size_t start = 0, end = 0; start < order.size(); start = end) {
+        while (end < order.size() && !before(order[start], order[end])) ++end;
+        for (std::size_t i = start; i < end; ++i)
+            places[order[i]] = {static_cast<int>(start), static_cast<int>(end - start)};
+    }
     return places;
 }
 

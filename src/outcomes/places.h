@@ -15,6 +15,12 @@ struct StandingsPlace {
 // The listed players in the order of the program's own ranking of the totals as they stand,
 // worked out by its score calculation on a copy of the pool.
 std::vector<StandingsPlace> standingsOrder(const StoredPool& pool);
+// The same list from ranking values in the order of the score calculation's own (the
+// whole-number walk's units, a greater sum a greater total): a greater value first, equal values
+// in slot order. A free slot with a guess still ranks by its total, and the list ends where the
+// first free slot comes: players below the greatest value of a free slot (freeSlotValue, 0 when
+// none has any) are not listed.
+std::vector<StandingsPlace> standingsByValue(const std::vector<int>& rankingValues, int freeSlotValue);
 
 // --- The places the money goes by --------------------------------------------------------------
 // The program's ranking values decide; among players equal on one, once the tie-breaker's answer

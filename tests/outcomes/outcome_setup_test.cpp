@@ -61,6 +61,29 @@ TEST(OutcomeSetup, NumbersTeamsByWholeNameAndScoresThemByTheirFirst12Characters)
     EXPECT_EQ(calculateOutlook(pool).guessClasses, setup.guessClass) << "carried in the result";
 }
 
+TEST(OutcomeSetup, NamesScoreAlikeExactlyWhenTheirFirst12CharactersAreAlike) {
+    // Every length a key is read in, each character changed in turn: a change within the first
+    // 12 characters makes another key, one beyond them the same key.
+    const std::string name = "ABCDEFGHIJKLMNOP";
+    for (std::size_t length = 0; length <= name.size(); ++length) {
+        const std::string base = name.substr(0, length);
+        EXPECT_EQ(scoredKey(base) == scoredKey(base + "Q"), length >= 12) << "'" << base << "' and one more character";
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string changed = base;
+            changed[at] = at % 2 ? '\0' : '\xff';
+            EXPECT_EQ(scoredKey(changed) == scoredKey(base), at >= 12) << "'" << base << "' changed at " << at;
+        }
+    }
+    // Looked up in the setup's table: each pick finds the first team that scores as it does.
+    StoredPool pool = alikeInTwelveCharacters();
+    const OpenGames open = openGames(pool, winnersEntered(pool));
+    struct Case { const char* pick; int scored; };
+    for (auto [pick, scored] : std::vector<Case>{{"NORTHERN STATE B", 1}, {"NORTHERN STATE X", 1}, {"NORTHERN STA", 1}, {"NORTHERN ST", 0},
+                                                 {"ECHO", 5}, {"ECHO STATE", 9}, {"ECHO STATES", 0},
+                                                 {"ZULU", 0}, {"", 0}})
+        EXPECT_EQ(open.scoredNumber(pick), scored) << pick;
+}
+
 TEST(BracketReach, EachPlaceHoldsWhatTheResultsSoFarStillAllow) {
     StoredPool pool = poolFrom("teams ALPHA BRAVO CHARLIE DELTA ECHO FOXTROT GOLF HOTEL\n"
                                "winners ALPHA - ECHO ZULU\n");

@@ -162,13 +162,14 @@ inline NamedPools whatIfPools() {
 }
 
 // Each way of working the outlook out: the exact walk, and the whole-number walk in each of its
-// builds (AVX2 falls back to the baseline on a processor without it).
+// builds (AVX-512 and AVX2 fall back to the best build a processor without them has).
 struct Way {
     const char* name;
     bool exact;
     WalkKernel kernel;
 };
 const Way ways[] = {{"exact walk", true, WalkKernel::automatic},
+                    {"whole numbers, AVX-512", false, WalkKernel::avx512},
                     {"whole numbers, AVX2", false, WalkKernel::avx2},
                     {"whole numbers, baseline", false, WalkKernel::baseline},
                     {"whole numbers, plain", false, WalkKernel::plain}};
@@ -218,8 +219,21 @@ inline NamedPools wholeNumberPools() {
     // in tenths and gives the stored total.
     pools.emplace_back("tenths the text form rounds",
                        withPoints(randomPool(20, 10), {"8.1", ".1", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+    // 50 players: two registers of 32; their distances below the top reach beyond 64 units.
+    pools.emplace_back("50 players, tenths",
+                       withPoints(randomPool(50, 21), {"1.1", "1", "1", "1", "2", "2", "2", "2", "2.5", "2.5", "3.5"}));
     pools.emplace_back("128 random players",
                        withPoints(randomPool(128, 2024), {"1", "1", "1", "1", "2.5", "2", "2.5", "2", "3", "3", "5"}));
+    // The last three open games feed one another, directly or through a decided game's loser:
+    // their outcomes cannot be taken as one block.
+    auto finalsAfterGame8 = withPoints(randomPool(24, 13), halves);
+    const char* beforeGame8[] = {"ALPHA", "DELTA", "ECHO", "HOTEL", "BRAVO", "ALPHA", "FOXTROT", "", "BRAVO"};
+    for (int g = 1; g <= 9; ++g) finalsAfterGame8->gameTable(g, winnerColumn) = beforeGame8[g - 1];
+    pools.emplace_back("games 8, 10 and 11 open", std::move(finalsAfterGame8));
+    auto loserOfADecidedGame = withPoints(randomPool(24, 14), halves);
+    const char* afterGame1[] = {"", "DELTA", "ECHO", "HOTEL", "CHARLIE", "DELTA", "FOXTROT", "HOTEL", "CHARLIE"};
+    for (int g = 1; g <= 9; ++g) loserOfADecidedGame->gameTable(g, winnerColumn) = afterGame1[g - 1];
+    pools.emplace_back("games 1, 10 and 11 open, game 6's loser from game 1", std::move(loserOfADecidedGame));
     auto nobodyGuessed = withPoints(randomPool(10, 12), halves);
     for (int p = 1; p <= 10; ++p) nobodyGuessed->playerTable(p, guessField) = "";
     pools.emplace_back("nobody guessed", std::move(nobodyGuessed));

@@ -394,7 +394,11 @@ TEST(Outlook, WholeNumbersOnlyWherePointsAndTheirTotalsAllowThem) {
 TEST(Outlook, TheAutomaticKernelIsOneTheProcessorRuns) {
     WalkKernel kernel = walkKernelInUse();
 #if defined(__x86_64__)
-    EXPECT_EQ(kernel, __builtin_cpu_supports("avx2") ? WalkKernel::avx2 : WalkKernel::baseline);
+    const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
+    EXPECT_EQ(kernel, avx512                             ? WalkKernel::avx512
+                      : __builtin_cpu_supports("avx2") ? WalkKernel::avx2
+                                                       : WalkKernel::baseline);
 #else
     EXPECT_EQ(kernel, WalkKernel::plain);
 #endif
