@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "tools/entry/entry_token.h"
 #include "poolfile/pool_deadline.h"
 
 namespace {
@@ -201,22 +202,9 @@ std::string quotedPrintable(std::string_view utf8) {
 }
 
 std::string base64Lines(std::string_view bytes) {
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out, line;
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        unsigned value = static_cast<unsigned char>(bytes[i]) << 16;
-        if (i + 1 < bytes.size()) value |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-        if (i + 2 < bytes.size()) value |= static_cast<unsigned char>(bytes[i + 2]);
-        line += alphabet[(value >> 18) & 63];
-        line += alphabet[(value >> 12) & 63];
-        line += i + 1 < bytes.size() ? alphabet[(value >> 6) & 63] : '=';
-        line += i + 2 < bytes.size() ? alphabet[value & 63] : '=';
-        if (line.size() == 76) {
-            out += line + "\n";
-            line.clear();
-        }
-    }
-    if (!line.empty()) out += line + "\n";
+    const std::string text = base64Text(bytes);
+    std::string out;
+    for (std::size_t at = 0; at < text.size(); at += 76) out += text.substr(at, 76) + "\n";
     return out;
 }
 
