@@ -13,28 +13,13 @@
 #include "outcomes/page_places.h"
 #include "page/bracket_drawing.h"
 #include "page/html_kit.h"
+#include "page/standing_words.h"
 #include "platform/cp437.h"
 #include "poolfile/pool_settings.h"
 
 namespace {
 
 // --- The figures as the page words them ---------------------------------------------------------
-
-// "7 of 32 (22%)": a count of the ways the open games can go, with its per cent. A count above 0
-// never shows as 0%, nor one short of all as 100%.
-std::string waysText(int count, int ways) {
-    double percent = ways > 0 ? 100.0 * count / ways : 0;
-    std::string share = count > 0 && percent < 0.5          ? "<1%"
-                        : count < ways && percent > 99.5    ? ">99%"
-                                                            : std::to_string(static_cast<int>(std::lround(percent))) + "%";
-    return std::to_string(count) + " of " + std::to_string(ways) + " (" + share + ")";
-}
-
-std::string ordinal(int place) {
-    int last = place % 10, lastTwo = place % 100;
-    const char* suffix = lastTwo >= 11 && lastTwo <= 13 ? "th" : last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
-    return std::to_string(place) + suffix;
-}
 
 std::string percentText(float share) { return plainDecimal(share) + "%"; }
 
@@ -44,20 +29,9 @@ std::string placeHtml(const PagePlace& place) {
            (place.shared ? "<span class=\"eq\" aria-hidden=\"true\">=</span><span class=\"sr\">, shared</span>" : "");
 }
 
-// The value the places go by: the points, 0 without a guess.
-float rankingValueOf(const StoredPool& pool, const PoolOutlook& outlook, int slot) {
-    if (pool.playerTable(slot, guessField).empty()) return 0;
-    return std::max(0.0f, outlook.rows[static_cast<std::size_t>(slot) - 1].points);
-}
-
 std::string playerName(const StoredPool& pool, int player) { return htmlText(pool.playerTable(player, nameField)); }
 
-std::string namesText(const StoredPool& pool, const std::vector<int>& players) {
-    std::string text;
-    for (std::size_t i = 0; i < players.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == players.size() ? " and " : ", ") + playerName(pool, players[i]);
-    return text;
-}
+std::string namesText(const StoredPool& pool, const std::vector<int>& players) { return htmlEscaped(namesInWords(pool, players)); }
 
 // The games of the last results, with their winners: "GAME #5 (LIONS) and GAME #6 (TIGERS)".
 std::string gamesText(const StoredPool& pool, const std::vector<int>& games) {
@@ -116,12 +90,7 @@ void drawResult(std::string& out, const StoredPool& pool, const PoolOutlook& out
     std::vector<int> equalOnTop;
     for (const PagePlace& place : standing.places)
         if (rankingValueOf(pool, outlook, place.player) == top) equalOnTop.push_back(place.player);
-    out += "<p class=\"result\" id=\"result\">";
-    if (outlook.winners.size() == 1)
-        out += playerName(pool, outlook.winners[0]) + " wins with " + pointsInWords(top) + ".";
-    else
-        out += "Shared by " + namesText(pool, outlook.winners) + ", " + pointsInWords(top) + " each.";
-    out += "</p>\n";
+    out += "<p class=\"result\" id=\"result\">" + htmlEscaped(winnersInWords(pool, outlook)) + "</p>\n";
     if (equalOnTop.size() < 2) return;
     out += "<p class=\"tiebreak\" id=\"tiebreak\">" + namesText(pool, equalOnTop) + ": equal on " + pointsInWords(top) + "; ";
     if (result.empty()) {
@@ -420,9 +389,8 @@ std::string ownStandingHtml(const StoredPool& pool, const PoolOutlook& outlook, 
         // In words here, where there is room: "Up 2 places, 5 points gained".
         const int up = standing.last.placeBefore(slot) - place.place;
         const float gained = row.points - standing.last.pointsBefore[static_cast<std::size_t>(slot) - 1];
-        const std::string move = up > 0   ? "<span class=\"move up\">\u25b2 Up " + std::to_string(up) + (up == 1 ? " place" : " places")
-                                 : up < 0 ? "<span class=\"move down\">\u25bc Down " + std::to_string(-up) + (up == -1 ? " place" : " places")
-                                          : std::string("<span class=\"move same\">Same place");
+        const std::string move = std::string(up > 0 ? "<span class=\"move up\">\u25b2 " : up < 0 ? "<span class=\"move down\">\u25bc " : "<span class=\"move same\">") +
+                                 movedInWords(up);
         out += item("Change", move + "</span>, " + pointsInWords(gained) + " gained <span class=\"off\">since the results of " +
                                   gamesText(pool, standing.last.games) + "</span>",
                     "you-change");

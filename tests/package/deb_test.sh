@@ -30,7 +30,7 @@ for file in usr/share/quintaro/ZELKAP.TXT usr/share/doc/quintaro/copyright \
     grep -qx "$file" "$work/files" || fail "no $file"
 done
 # Beside them only the entry server's systemd units.
-units='^usr/lib/(systemd/(system/(quintaro-entry@\.(socket|service))?)?)?$'
+units='^usr/lib/(systemd/(system/(quintaro-entry@\.(socket|service)|quintaro-entry-due@\.(timer|service))?)?)?$'
 grep -v -e '^usr/bin/' -e '^usr/share/' -e '^$' "$work/files" | grep -vE "$units" | grep -qvx 'usr/' \
     && fail "files outside /usr/bin and /usr/share: $(grep -v -e '^usr/bin/' -e '^usr/share/' "$work/files" | grep -vE "$units")"
 extra=$(grep '^usr/bin/.' "$work/files" | sed 's|usr/bin/||' | grep -vxF -f <(printf '%s\n' "${programs[@]}"))

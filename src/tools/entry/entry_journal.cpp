@@ -1,12 +1,11 @@
 #include "tools/entry/entry_journal.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tools/entry/entry_token.h"
+#include "tools/entry/record_file.h"
 #include "platform/csv.h"
 #include "platform/safe_file.h"
 #include "platform/utf8.h"
@@ -20,7 +19,6 @@ constexpr std::string_view recordMark = "J1";
 constexpr std::string_view journalHeader =
     "# quintaro-entry journal: one record a line, tab-separated, percent-escaped, hash last\n";
 constexpr std::size_t fieldsPerRecord = 7 + bracketGames + 1;   // after the mark, before the hash
-constexpr std::size_t hashDigits = 16;
 // A record is a few hundred bytes; a line longer than this is no record and is not kept whole.
 constexpr std::size_t longestLine = 64 * 1024;
 constexpr std::size_t damagedLinesKept = 20;
@@ -28,67 +26,8 @@ constexpr std::size_t damagedLinesKept = 20;
 // The older CSV journal.
 constexpr std::size_t olderFieldsPerRecord = 6 + bracketGames + 1;
 
-bool wholeNumber(std::string_view text, int& value) {
-    if (text.empty() || text.size() > 9) return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    return true;
-}
-
 bool knownEvent(std::string_view event) {
-    return event == "saved" || event == "applied" || event == "refused" || event == "closed";
-}
-
-// Every byte that could end or split a line, and the escape itself, as %XX.
-std::string escaped(std::string_view text) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F || c == '%') {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-bool unescaped(std::string_view text, std::string& out) {
-    out.clear();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size()) return false;
-        int high = hexValue(text[i + 1]), low = hexValue(text[i + 2]);
-        if (high < 0 || low < 0) return false;
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return isUtf8(out);
-}
-
-std::vector<std::string_view> split(std::string_view line, char separator) {
-    std::vector<std::string_view> parts;
-    for (std::size_t start = 0;;) {
-        std::size_t end = line.find(separator, start);
-        parts.push_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return parts;
-        start = end + 1;
-    }
+    return event == "saved" || event == "applied" || event == "refused" || event == "closed" || event == "mail";
 }
 
 bool recordMakesSense(const JournalRecord& record) {
@@ -96,6 +35,7 @@ bool recordMakesSense(const JournalRecord& record) {
         Deadline deadline;
         return parseDeadline(record.reason, deadline);
     }
+    if (record.event == "mail") return !record.name.empty() && (record.reason == "off" || record.reason == "on");
     return !record.name.empty() && record.change > 0;
 }
 
@@ -109,15 +49,9 @@ void takeTexts(JournalRecord& record, const std::vector<std::string>& f, std::si
     record.reason = f.back();
 }
 
-bool readRecordLine(std::string_view line, JournalRecord& record) {
-    std::size_t hashStart = line.rfind('\t');
-    if (hashStart == std::string_view::npos || line.size() - hashStart - 1 != hashDigits) return false;
-    if (sha256Hex(line.substr(0, hashStart)).substr(0, hashDigits) != line.substr(hashStart + 1)) return false;
-    std::vector<std::string_view> parts = split(line.substr(0, hashStart), '\t');
-    if (parts.size() != fieldsPerRecord + 1 || parts[0] != recordMark) return false;
-    std::vector<std::string> f(fieldsPerRecord);
-    for (std::size_t k = 0; k < fieldsPerRecord; ++k)
-        if (!unescaped(parts[k + 1], f[k])) return false;
+bool readJournalLine(std::string_view line, JournalRecord& record) {
+    std::vector<std::string> f;
+    if (!readRecordLine(line, recordMark, fieldsPerRecord, f)) return false;
     record = JournalRecord{};
     if (!parseUtcStamp(f[0], record.at) || !knownEvent(f[1])) return false;
     if (!f[2].empty() && !wholeNumber(f[2], record.invitation)) return false;
@@ -186,7 +120,7 @@ private:
         } else if (text.empty() || text.starts_with('#')) {
             good = true;   // the header of the journal, or a note
         } else if (text.starts_with(recordMark) && text.size() > recordMark.size() && text[recordMark.size()] == '\t') {
-            good = readRecordLine(text, record);
+            good = readJournalLine(text, record);
             if (good) noteRecord(state, record, idsByName);
         } else if (line == 1 && text.starts_with("time,event,name,change,")) {
             good = faults.olderFormat = true;   // the CSV journal's header
@@ -213,24 +147,6 @@ private:
     bool tooLong = false;
     int line = 1;
 };
-
-// The journal's file opened as the pool's own files are: through no link of another user's,
-// never a FIFO or a device (whose open or read could hang the server's one thread).
-int openJournal(const std::string& file, int flags, int& handle) {
-    handle = -1;
-    std::string target;
-    if (int error = replaceTarget(file, target, true)) return error;
-    handle = ::open(target.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0640);
-    if (handle < 0) return errno == ELOOP ? foreignLinkError : errno;
-    struct stat info {};
-    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
-        int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-        ::close(handle);
-        handle = -1;
-        return error;
-    }
-    return 0;
-}
 
 }   // namespace
 
@@ -261,7 +177,9 @@ std::string playerKey(const JournalRecord& record, const std::map<std::string, i
 }
 
 void noteRecord(PlayerJournal& player, const JournalRecord& record) {
-    if (record.event == "saved" && record.change > player.lastSave.change) {
+    if (record.event == "mail") {
+        player.mailChoice = record;   // the player's last word stands
+    } else if (record.event == "saved" && record.change > player.lastSave.change) {
         player.previousSave = player.lastSave;
         player.lastSave = record;
     } else if (record.event == "applied" && record.change >= player.appliedChange) {
@@ -301,7 +219,7 @@ JournalState readJournal(const std::string& file, const std::map<std::string, in
     faults = JournalFaults{};
     JournalState state;
     int handle = -1;
-    if (int error = openJournal(file, O_RDONLY, handle)) {
+    if (int error = openRecordFile(file, O_RDONLY, handle)) {
         if (error != ENOENT) faults.error = error;
         return state;
     }
@@ -323,55 +241,27 @@ JournalState readJournal(const std::string& file, const std::map<std::string, in
 }
 
 std::string journalLine(const JournalRecord& record) {
-    std::string line(recordMark);
-    auto field = [&line](std::string_view text) {
-        line += '\t';
-        line += escaped(text);
-    };
-    field(utcStamp(record.at));
-    field(record.event);
-    field(record.invitation > 0 ? std::to_string(record.invitation) : "");
-    field(record.name);
-    field(record.change > 0 ? std::to_string(record.change) : "");
-    field(record.slot > 0 ? std::to_string(record.slot) : "");
-    field(record.guess);
-    for (const std::string& pick : record.picks) field(pick);
-    field(record.reason);
-    const std::string hash = sha256Hex(line).substr(0, hashDigits);
-    return line + '\t' + hash + '\n';
+    std::vector<std::string> fields = {utcStamp(record.at),
+                                       record.event,
+                                       record.invitation > 0 ? std::to_string(record.invitation) : "",
+                                       record.name,
+                                       record.change > 0 ? std::to_string(record.change) : "",
+                                       record.slot > 0 ? std::to_string(record.slot) : "",
+                                       record.guess};
+    fields.insert(fields.end(), record.picks.begin(), record.picks.end());
+    fields.push_back(record.reason);
+    return recordLine(recordMark, fields);
 }
 
 int appendJournal(const std::string& file, const std::vector<JournalRecord>& records, bool sync) {
-    int handle = -1;
-    if (int error = openJournal(file, O_RDWR | O_APPEND | O_CREAT, handle)) return error;
-    std::string text;
-    struct stat info {};
-    if (::fstat(handle, &info) != 0) {
-        int error = errno;
-        ::close(handle);
-        return error;
-    }
-    if (info.st_size == 0) {
-        text = journalHeader;
-    } else {
-        // A torn last line stays as it is, one line that is no record; the new ones follow it.
-        char last = 0;
-        if (::pread(handle, &last, 1, info.st_size - 1) == 1 && last != '\n') text.push_back('\n');
-    }
-    for (const JournalRecord& record : records) text += journalLine(record);
-    if (!writeAll(handle, text)) {
-        int error = errno;
-        ::close(handle);
-        return error;
-    }
-    int error = !sync || ::fdatasync(handle) == 0 ? 0 : errno;
-    if (::close(handle) != 0 && error == 0) error = errno;
-    return error;
+    std::string lines;
+    for (const JournalRecord& record : records) lines += journalLine(record);
+    return appendRecordLines(file, journalHeader, lines, sync);
 }
 
 int syncJournal(const std::string& file) {
     int handle = -1;
-    if (int error = openJournal(file, O_RDONLY, handle)) return error;
+    if (int error = openRecordFile(file, O_RDONLY, handle)) return error;
     int error = ::fdatasync(handle) == 0 ? 0 : errno;
     ::close(handle);
     return error;
@@ -384,6 +274,7 @@ std::vector<JournalRecord> foldedRecords(const JournalState& state) {
         if (player.appliedSave.change > 0 && player.appliedSave.change != last.change)
             records.push_back(player.appliedSave);
         if (last.change > 0) records.push_back(last);
+        if (!player.mailChoice.event.empty()) records.push_back(player.mailChoice);
         // The name and the invitation of whichever record the player has.
         const JournalRecord& of = last.change > 0 ? last : player.appliedSave;
         if (of.name.empty()) continue;
@@ -412,7 +303,7 @@ int foldJournal(const std::string& file, const JournalState& state) {
     // The folded file takes the place of the journal as the pool file's save takes the pool's:
     // never through another user's link, never in part.
     int handle = -1;
-    int error = openJournal(file, O_RDONLY, handle);
+    int error = openRecordFile(file, O_RDONLY, handle);
     if (handle >= 0) ::close(handle);
     if (error != 0 && error != ENOENT) return error;
     ReplaceOptions options;
@@ -420,9 +311,4 @@ int foldJournal(const std::string& file, const JournalState& state) {
     return replaceFileSafely(file, text, options).error;
 }
 
-std::string journalFaultText(int error) {
-    if (error == foreignLinkError) return "its name is another user's link, which is not followed";
-    if (error == EINVAL) return "it is not a plain file (a FIFO or a device?)";
-    if (error == EISDIR) return "it is a folder";
-    return std::strerror(error);
-}
+std::string journalFaultText(int error) { return recordFileFaultText(error); }

@@ -17,7 +17,7 @@
 
 struct JournalRecord {
     std::int64_t at = 0;                           // seconds since 1970 UTC
-    std::string event;                             // "saved", "applied", "refused" or "closed"
+    std::string event;                             // "saved", "applied", "refused", "closed" or "mail"
     int invitation = 0;                            // the invitation's id in NAME.conf; 0 in older records
     std::string name;                              // the invited player's name (UTF-8), exactly as invited
     int change = 0;                                // the player's saves counted from 1
@@ -25,7 +25,9 @@ struct JournalRecord {
     std::string guess;                             // saved: the tie-breaker guess (UTF-8)
     std::array<std::string, bracketGames> picks;   // saved: team names (UTF-8), game 1 first
     std::string reason;                            // refused: why the pool file did not take it;
-                                                   // closed: the deadline that closed the entries
+                                                   // closed: the deadline that closed the entries;
+                                                   // mail: "off" or "on", the player's word on the
+                                                   // pool's mails
 };
 
 // What one player's records come to.
@@ -39,6 +41,8 @@ struct PlayerJournal {
     std::string refusal;
     std::int64_t refusedAt = 0;
     bool waiting() const { return lastSave.change > appliedChange; }
+    JournalRecord mailChoice;   // the player's last word on the pool's mails; no event: none
+    bool mailsOff() const { return mailChoice.reason == "off"; }
 
     JournalRecord previousSave;   // the save before lastSave, for an "applied" that names it
 };
@@ -93,5 +97,5 @@ std::vector<JournalRecord> foldedRecords(const JournalState& state);
 // Replaces the journal with the folded records, crash-safe: a reader sees the old file or the new
 // one. Only the process that writes the journal may do it. 0 or the error number.
 int foldJournal(const std::string& file, const JournalState& state);
-// Why a journal error stopped something, in words.
+// Why a journal error stopped something, in words (recordFileFaultText).
 std::string journalFaultText(int error);

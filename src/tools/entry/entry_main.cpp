@@ -1,5 +1,7 @@
 // quintaro-entry: players enter their own picks in a browser until a deadline, and the pool file
-// gets them. The organiser's commands: invite, serve, status, apply, export and reissue.
+// gets them; and the pool's mails to its players. The organiser's commands: invite, serve, status,
+// apply, export, reissue, and for the mails remind, notify and due.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "tools/entry/entry_server.h"
 #include "tools/entry/entry_token.h"
 #include "tools/entry/http_edge.h"
+#include "tools/entry/mail_run.h"
 #include "tools/entry/pool_apply.h"
 #include "tools/entry/serve_lock.h"
 #include "model/number_text.h"
@@ -27,12 +30,16 @@
 #include "quintaro_version.h"
 
 static const char synopsis[] =
-    "Usage: quintaro-entry invite POOLFILE NAMES.csv [--deadline TIME] [--base-url URL]\n"
+    "Usage: quintaro-entry invite POOLFILE NAMES.csv [--deadline TIME] [--base-url URL] [--send]\n"
     "       quintaro-entry serve POOLFILE [--listen HOST:PORT]\n"
     "       quintaro-entry status POOLFILE [--csv]\n"
     "       quintaro-entry apply POOLFILE\n"
     "       quintaro-entry export POOLFILE\n"
-    "       quintaro-entry reissue POOLFILE NAME\n";
+    "       quintaro-entry reissue POOLFILE NAME\n"
+    "       quintaro-entry remind POOLFILE [--all]\n"
+    "       quintaro-entry notify POOLFILE\n"
+    "       quintaro-entry due POOLFILE\n"
+    "       (invite --send, remind, notify and due take --mbox FILE or --dry-run)\n";
 
 static const char help[] =
     "\n"
@@ -48,7 +55,13 @@ static const char help[] =
     "           it and why, who has not\n"
     "  apply    takes the saved entries into the pool file now, when no server runs\n"
     "  export   the saved entries as CSV for quintaro-players import\n"
-    "  reissue  a new link for the player; the old one stops working\n"
+    "  reissue  a new link for the player; the old ones stop working\n"
+    "  remind   mails every invited player who has not entered (--all: everyone who\n"
+    "           may still change) a reminder with a link, once a day at most\n"
+    "  notify   after results, mails each player in the pool their standing, once for\n"
+    "           each state of the results; the final standing at the end\n"
+    "  due      what a timer runs: the reminder of the latest remind time passed, and\n"
+    "           the standings once the pool file has stood for 10 minutes\n"
     "\n"
     "      --deadline TIME  ISO 8601 with its offset: 2027-03-19T12:00+01:00 (seconds\n"
     "                       optional, Z for UTC); needed at the first invite\n"
@@ -56,14 +69,23 @@ static const char help[] =
     "      --listen ADDR    the address to serve on, HOST:PORT; port 0 takes a free one;\n"
     "                       without it, serve takes the socket systemd hands over\n"
     "      --csv            status as CSV\n"
+    "      --send           invite: mail each player the invitation, the deadline as a\n"
+    "                       calendar event beside it; a player invited before whose\n"
+    "                       invitation never went gets it now\n"
+    "      --all            remind: everyone who may still change their picks\n"
+    "      --mbox FILE      write the mails to an mbox file instead of sendmail\n"
+    "      --dry-run        only say what would go to whom (with --mbox, the messages\n"
+    "                       too, with links that open nothing)\n"
     "  -h, --help           show this text\n"
     "      --version        show the version\n"
     "\n"
     "The deadline, the base address and the hashes of the links are kept in POOLFILE.conf,\n"
-    "the saved entries in POOLFILE.entries beside the pool file.\n"
+    "the saved entries in POOLFILE.entries beside the pool file. The mails go through\n"
+    "'sendmail -t -oi' (sendmail = PATH in POOLFILE.conf), from mail-from = NAME <ADDRESS>,\n"
+    "with the reminders of remind = 48h, 2h; what went to whom is kept in POOLFILE.mail.\n"
     "\n"
-    "Exit status: 0 done, 1 refused or failed (status: 0 as well when entries wait),\n"
-    "2 wrong usage.\n"
+    "Exit status: 0 done, 1 refused or failed (status: 0 as well when entries wait;\n"
+    "the mail commands: 1 when any message did not go), 2 wrong usage.\n"
     "See man quintaro-entry.\n";
 
 static const char tool[] = "quintaro-entry";
@@ -96,8 +118,19 @@ struct Invitee {
     std::string name, email;   // UTF-8
 };
 
+// The mail commands' report: a line each on standard output, the problems on standard error.
+static int reported(const MailReport& report) {
+    for (const std::string& problem : report.problems) std::fprintf(stderr, "%s: %s\n", tool, problem.c_str());
+    std::string out;
+    for (const std::string& line : report.lines) out += line + "\n";
+    if (!writeToStandardOutput(out)) return 1;
+    return report.allWent() ? 0 : 1;
+}
+
+// mailing: with --send, how the invitations go; then a player invited before is no error: their
+// invitation goes now if it never went.
 static int invite(const std::string& poolFile, const std::string& csvFile, const std::string& deadlineText,
-                  const std::string& baseUrlText) {
+                  const std::string& baseUrlText, const MailOrder* mailing) {
     std::string csv;
     WholeFileRead read = readWholeFile(csvFile, csv, 1u << 20);
     if (read.error) return refused(csvFile, std::string("cannot be read: ") + std::strerror(read.error));
@@ -130,6 +163,9 @@ static int invite(const std::string& poolFile, const std::string& csvFile, const
     EntrySettings settings;
     std::vector<Invitee> invitees;
     std::string links;
+    std::vector<std::string> tokens;          // of the new invitations, in their order
+    std::vector<InvitationToMail> toMail;     // with --send
+    const std::vector<int> mailedBefore = mailing ? invitationsMailed(poolFile) : std::vector<int>{};
     {
         PoolChange change(poolFile);
         if (!change.locked()) return refused(poolFile, change.refusal());
@@ -187,10 +223,13 @@ static int invite(const std::string& poolFile, const std::string& csvFile, const
             }
             for (const Invitation& invitation : settings.invitations) {
                 std::string other, ignored;
-                if (!twice && utf8ToCp437(invitation.name, other, ignored) && sameName(other, cp437)) {
+                if (twice || !utf8ToCp437(invitation.name, other, ignored) || !sameName(other, cp437)) continue;
+                twice = true;
+                if (!mailing) {
                     errors.push_back(at(record.line) + "name \"" + printable(invitee.name) +
                                      "\": invited already; 'quintaro-entry reissue' gives a new link");
-                    twice = true;
+                } else if (std::find(mailedBefore.begin(), mailedBefore.end(), invitation.id) == mailedBefore.end()) {
+                    toMail.push_back({invitation.id, ""});   // invited before, the mail never went
                 }
             }
             if (twice) continue;
@@ -212,17 +251,27 @@ static int invite(const std::string& poolFile, const std::string& csvFile, const
         for (const Invitee& invitee : invitees) {
             std::string token = newEntryToken();
             settings.invitations.push_back({0, sha256Hex(token), invitee.email, invitee.name});
+            tokens.push_back(token);
             links += csvField(invitee.name) + "," + csvField(invitee.email) + "," +
                      csvField(entryLink(settings.baseUrl, token)) + "\r\n";
         }
+        const std::size_t firstNew = settings.invitations.size() - tokens.size();
         putEntrySettings(settings, file);
         if (!writeSettings(poolFile, file, problem)) return refused(poolFile, problem);
+        for (std::size_t k = 0; k < tokens.size(); ++k) toMail.push_back({settings.invitations[firstNew + k].id, tokens[k]});
     }
     if (!writeToStandardOutput(links))
         return refused("<stdout>", "the links could not be written; 'reissue' makes new ones");
     std::fprintf(stderr, "%s: %zu invited; entries close %s\n", tool, invitees.size(),
                  deadlineInWords(settings.deadline).c_str());
-    return 0;
+    if (!mailing) return 0;
+    EntrySite site;
+    if (!openEntrySite(site, poolFile, problem)) return refused(poolFile, problem);
+    MailReport report = mailInvitations(site, toMail, *mailing);
+    // Standard output holds the links; what went to whom is said beside them.
+    for (std::string& line : report.lines) report.problems.push_back(line);
+    report.lines.clear();
+    return reported(report);
 }
 
 // --- reissue ----------------------------------------------------------------------------------
@@ -246,6 +295,7 @@ static int reissue(const std::string& poolFile, const std::string& name) {
         if (!found) return refused(poolFile, "no invited player is called \"" + name + "\"");
         std::string token = newEntryToken();
         found->hash = sha256Hex(token);
+        found->mailHashes.clear();   // every link the player had stops working
         putEntrySettings(settings, file);
         if (!writeSettings(poolFile, file, problem)) return refused(poolFile, problem);
         link = "name,email,link\r\n" + csvField(found->name) + "," + csvField(found->email) + "," +
@@ -261,9 +311,23 @@ static int status(EntrySite& site, bool asCsv) {
     const std::string lockedBecause = whyPoolIsLocked(site.poolFile);
     std::string out;
     int entered = 0, waiting = 0, refusedCount = 0, notYet = 0;
-    if (asCsv) out = "name,email,state,saved,change,reason\r\n";
+    if (asCsv) out = "name,email,state,saved,change,reason,mail,last_mail,last_mail_at\r\n";
     std::string lines;
+    MailRecords mailRecords;
+    std::string mailProblem;
+    if (!readMailRecords(mailRecordFile(site.poolFile), mailRecords, mailProblem))
+        std::fprintf(stderr, "%s: %s\n", tool, printable(mailProblem).c_str());
+    const std::map<int, MailHistory> mailed = mailRecords.history();
     for (const Invitation& invitation : site.settings.invitations) {
+        // The mails: whether the player takes them, and the last that went (or failed since).
+        const PlayerJournal* journal = journalOf(site, invitation);
+        const bool mailsOff = journal && journal->mailsOff();
+        auto history = mailed.find(invitation.id);
+        const MailRecord* lastMail = history == mailed.end() ? nullptr
+                                     : history->second.lastFailed ? history->second.lastFailed
+                                                                  : history->second.lastSent;
+        const std::string lastMailText = !lastMail ? "" : std::string(mailKindName(lastMail->kind)) +
+                                                              (lastMail->sent ? " sent" : " failed: " + lastMail->how);
         const PlayerState said = playerState(site, invitation, lockedBecause);
         const std::string state = stateName(said.state);
         entered += said.state == EntryState::entered || said.state == EntryState::atTerminal;
@@ -274,7 +338,9 @@ static int status(EntrySite& site, bool asCsv) {
         if (asCsv) {
             out += csvField(invitation.name) + "," + csvField(invitation.email) + "," + csvField(state) + "," +
                    (saved ? offsetStamp(saved->at, site.settings.deadline.offsetMinutes) : "") + "," +
-                   (saved ? std::to_string(saved->change) : "") + "," + csvField(said.reason) + "\r\n";
+                   (saved ? std::to_string(saved->change) : "") + "," + csvField(said.reason) + "," +
+                   (mailsOff ? "off" : "on") + "," + csvField(lastMailText) + "," +
+                   (lastMail ? offsetStamp(lastMail->at, site.settings.deadline.offsetMinutes) : "") + "\r\n";
             continue;
         }
         lines += "  " + state + std::string(state.size() < 16 ? 16 - state.size() : 1, ' ') +
@@ -284,6 +350,10 @@ static int status(EntrySite& site, bool asCsv) {
             lines += ", saved " + dateAndTimeInWords(saved->at, site.settings.deadline.offsetMinutes, true) +
                      " (change " + std::to_string(saved->change) + ")";
         if (!said.reason.empty()) lines += ": " + printable(said.reason);
+        if (lastMail)
+            lines += "; " + printable(lastMailText) + " " +
+                     dateAndTimeInWords(lastMail->at, site.settings.deadline.offsetMinutes, false);
+        if (mailsOff) lines += "; asked for no mail";
         lines += "\n";
     }
     if (!asCsv) {
@@ -338,16 +408,23 @@ static int exportEntries(EntrySite& site) {
 }
 
 int main(int argc, char** argv) {
-    enum { versionOption = firstLongOnlyOption, deadlineOption, baseUrlOption, listenOption, csvOption };
+    enum {
+        versionOption = firstLongOnlyOption, deadlineOption, baseUrlOption, listenOption, csvOption, sendOption,
+        allOption, mboxOption, dryRunOption
+    };
     static const option longOptions[] = {{"deadline", required_argument, nullptr, deadlineOption},
                                          {"base-url", required_argument, nullptr, baseUrlOption},
                                          {"listen", required_argument, nullptr, listenOption},
                                          {"csv", no_argument, nullptr, csvOption},
+                                         {"send", no_argument, nullptr, sendOption},
+                                         {"all", no_argument, nullptr, allOption},
+                                         {"mbox", required_argument, nullptr, mboxOption},
+                                         {"dry-run", no_argument, nullptr, dryRunOption},
                                          {"help", no_argument, nullptr, 'h'},
                                          {"version", no_argument, nullptr, versionOption},
                                          {nullptr, 0, nullptr, 0}};
-    std::string deadline, baseUrl, listen;
-    bool asCsv = false, listenGiven = false;
+    std::string deadline, baseUrl, listen, mbox;
+    bool asCsv = false, listenGiven = false, send = false, all = false, dryRun = false, mboxGiven = false;
     opterr = 0;
     for (;;) {
         int choice = getopt_long(argc, argv, ":h", longOptions, nullptr);
@@ -366,19 +443,29 @@ int main(int argc, char** argv) {
             listenGiven = true;
             break;
         case csvOption: asCsv = true; break;
+        case sendOption: send = true; break;
+        case allOption: all = true; break;
+        case mboxOption:
+            mbox = optarg;
+            mboxGiven = true;
+            if (mbox.empty()) return wrongUsage("--mbox needs a file");
+            break;
+        case dryRunOption: dryRun = true; break;
         case 'h': return writeToStandardOutput(std::string(synopsis) + help) ? 0 : 1;
         case versionOption: return writeToStandardOutput(std::string(tool) + " " QUINTARO_VERSION "\n") ? 0 : 1;
         case ':': return wrongUsage(std::string("option '") + argv[optind - 1] + "' needs a value");
         default: return wrongUsage(wrongOptionText(optopt, argv[optind - 1], "h"));
         }
     }
+    static const char commands[] = "invite, serve, status, apply, export, reissue, remind, notify or due";
     std::vector<std::string> words(argv + optind, argv + argc);
-    if (words.empty()) return wrongUsage("no command: invite, serve, status, apply, export or reissue");
+    if (words.empty()) return wrongUsage(std::string("no command: ") + commands);
     const std::string command = words[0];
     words.erase(words.begin());
+    const bool mails = command == "remind" || command == "notify" || command == "due";
     const bool known = command == "invite" || command == "serve" || command == "status" || command == "apply" ||
-                       command == "export" || command == "reissue";
-    if (!known) return wrongUsage("unknown command '" + command + "': invite, serve, status, apply, export or reissue");
+                       command == "export" || command == "reissue" || mails;
+    if (!known) return wrongUsage("unknown command '" + command + "': " + commands);
     if (words.empty()) return wrongUsage("no pool file named");
     const std::size_t wanted = command == "invite" || command == "reissue" ? 2 : 1;
     if (words.size() != wanted)
@@ -389,6 +476,14 @@ int main(int argc, char** argv) {
         return wrongUsage("--deadline and --base-url are for invite");
     if (listenGiven && command != "serve") return wrongUsage("--listen is for serve");
     if (asCsv && command != "status") return wrongUsage("--csv is for status");
+    if (send && command != "invite") return wrongUsage("--send is for invite");
+    if (all && command != "remind") return wrongUsage("--all is for remind");
+    if ((mboxGiven || dryRun) && !mails && !(command == "invite" && send))
+        return wrongUsage("--mbox and --dry-run are for invite --send, remind, notify and due");
+    MailOrder order;
+    order.way = dryRun ? MailWay::dryRun : mboxGiven ? MailWay::mbox : MailWay::sendmail;
+    order.mboxFile = mbox;
+    order.now = std::time(nullptr);
     // A pool name is found as the program and the other tools find it.
     std::string poolFile;
     try {
@@ -397,7 +492,7 @@ int main(int argc, char** argv) {
         return refused(words[0], refusal.what());
     }
 
-    if (command == "invite") return invite(poolFile, words[1], deadline, baseUrl);
+    if (command == "invite") return invite(poolFile, words[1], deadline, baseUrl, send ? &order : nullptr);
     if (command == "reissue") return reissue(poolFile, words[1]);
 
     EntrySite site;
@@ -412,6 +507,10 @@ int main(int argc, char** argv) {
     if (command == "status") return status(site, asCsv);
     if (command == "apply") return apply(site);
     if (command == "export") return exportEntries(site);
+    if (mails) reportJournalFaults(site);
+    if (command == "remind") return reported(remindPlayers(site, all, order));
+    if (command == "notify") return reported(notifyPlayers(site, order));
+    if (command == "due") return reported(dueMails(site, order));
     reportJournalFaults(site);
     ServeLock writer(poolFile);
     if (!writer.taken()) return refused(poolFile, writer.refusal());

@@ -176,6 +176,12 @@ std::string notice(const std::string& text) {
     return text.empty() ? std::string() : "<p class=\"notice\" role=\"alert\">" + htmlEscaped(text) + "</p>\n";
 }
 
+// At the foot of the link's own pages: the plain way to stop the pool's mails.
+std::string mailChoiceLink(const PageHead& head) {
+    return std::string("<p class=\"mailchoice\"><a href=\"mail\">") +
+           (head.mailsOff ? "The pool&#39;s mails are off: have them again" : "Stop the pool&#39;s mails") + "</a></p>\n";
+}
+
 const char* const stepNames[] = {"", "the first round", "the second round", "the last games"};
 
 }   // namespace
@@ -251,7 +257,7 @@ Page homePage(const StoredPool& pool, const PageHead& head, const EntryPicks* sa
             "often as you like until the entries close.</p>\n";
         body += "<div class=\"buttons\">\n" +
                 changeButton(choicesFor(pool, EntryPicks{}), EntryPicks{}, "Enter your picks", "") + "</div>\n";
-        return document(titleOf(head, "your picks"), body);
+        return document(titleOf(head, "your picks"), body + mailChoiceLink(head));
     }
     const std::vector<GameChoice> choices = choicesFor(pool, *saved);
     if (change == 0)
@@ -262,7 +268,7 @@ Page homePage(const StoredPool& pool, const PageHead& head, const EntryPicks* sa
                 std::to_string(change) + "). You can change them until the entries close.</p>\n";
     body += "<div class=\"buttons\">\n" + changeButton(choices, *saved, "Change your picks", "") + "</div>\n";
     body += "<h2>Your picks</h2>\n" + bracketFigure(pool, choices) + picksTable(pool, choices, saved->guess);
-    return document(titleOf(head, "your picks"), body);
+    return document(titleOf(head, "your picks"), body + mailChoiceLink(head));
 }
 
 Page receiptPage(const StoredPool& pool, const PageHead& head, const EntryPicks& saved, int change,
@@ -278,7 +284,7 @@ Page receiptPage(const StoredPool& pool, const PageHead& head, const EntryPicks&
             "</p>\n";
     body += bracketFigure(pool, choices) + picksTable(pool, choices, saved.guess);
     body += "<div class=\"buttons\">\n" + changeButton(choices, saved, "Change your picks", "second") + "</div>\n";
-    return document(titleOf(head, "saved"), body);
+    return document(titleOf(head, "saved"), body + mailChoiceLink(head));
 }
 
 Page closedPage(const StoredPool& pool, const PageHead& head, const EntryPicks* picks, bool picksFromPool,
@@ -294,7 +300,7 @@ Page closedPage(const StoredPool& pool, const PageHead& head, const EntryPicks* 
     } else {
         body += "<p>No picks were saved from this link before the deadline, and the pool holds none for you.</p>\n";
     }
-    return document(titleOf(head, rejected ? "entries closed" : "your picks"), body);
+    return document(titleOf(head, rejected ? "entries closed" : "your picks"), body + mailChoiceLink(head));
 }
 
 std::string standingOnLink(const StoredPool& pool, const std::string& poolFile, int slot, std::int64_t now) {
@@ -315,6 +321,22 @@ Page refusedPage(const StoredPool& pool, const PageHead& head, const EntryPicks&
     body += "<div class=\"buttons\">\n" + changeButton(choices, saved, "Enter your picks again", "") + "</div>\n";
     body += "<h2>Your picks</h2>\n" + bracketFigure(pool, choices) + picksTable(pool, choices, saved.guess);
     return document(titleOf(head, "not in the pool"), body);
+}
+
+Page mailPage(const PageHead& head) {
+    std::string body = headHtml(head) + "<h2>Mail from the pool</h2>\n";
+    if (head.mailsOff) {
+        body += "<p class=\"receipt\" role=\"status\">You get no more mail from this pool: no reminders, no standings.</p>\n"
+                "<form method=\"post\" action=\"mail\">\n<input type=\"hidden\" name=\"mail\" value=\"on\">\n"
+                "<button type=\"submit\" class=\"second\">Mail me again</button>\n</form>\n";
+    } else {
+        body += "<p>While you have not entered, the pool mails you a reminder before the entries close; after each "
+                "round of results, your standing. Every mail brings your link.</p>\n"
+                "<form method=\"post\" action=\"mail\">\n<input type=\"hidden\" name=\"mail\" value=\"off\">\n"
+                "<button type=\"submit\">Stop the pool&#39;s mails</button>\n</form>\n";
+    }
+    body += "<p><a href=\"./\">Back to your picks</a></p>\n";
+    return document(titleOf(head, "mail"), body);
 }
 
 Page messagePage(const std::string& title, const std::string& text) {

@@ -37,6 +37,7 @@ struct PageHead {
     std::string playerName;          // UTF-8, as invited
     Deadline deadline;
     bool closed = false;             // the deadline has passed
+    bool mailsOff = false;           // the player asked for no more of the pool's mails
 };
 
 struct Page {
@@ -70,6 +71,9 @@ std::string standingOnLink(const StoredPool& pool, const std::string& poolFile, 
 // a new pool): the reason in plain words, and the picks offered again as the pool now allows them.
 Page refusedPage(const StoredPool& pool, const PageHead& head, const EntryPicks& saved, int change,
                  const std::string& reason);
+// The player's word on the pool's mails: what they are, and one button to stop them (or to
+// have them again). The link's own pages point to it.
+Page mailPage(const PageHead& head);
 // A page with a heading and one paragraph: the errors, the unknown address.
 Page messagePage(const std::string& title, const std::string& text);
 // The standings page of the pool, as quintaro-outlook --html makes it from the same files, with

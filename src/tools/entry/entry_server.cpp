@@ -116,7 +116,7 @@ const Invitation* invitationOf(const EntrySite& site, std::string_view token) {
     if (!looksLikeToken(token)) return nullptr;
     const std::string hash = sha256Hex(token);
     for (const Invitation& invitation : site.settings.invitations)
-        if (invitation.hash == hash) return &invitation;
+        if (linkOpens(invitation, hash)) return &invitation;
     return nullptr;
 }
 
@@ -389,7 +389,9 @@ EntryPicks picksOfForm(const StoredPool& pool, const FormFields& form) {
 }
 
 PageHead headOf(const EntrySite& site, const Invitation& invitation) {
-    return {site.poolName, site.pool.poolText[topLineSlot], invitation.name, site.settings.deadline, site.closed};
+    const PlayerJournal* player = journalOf(site, invitation);
+    return {site.poolName, site.pool.poolText[topLineSlot], invitation.name, site.settings.deadline, site.closed,
+            player && player->mailsOff()};
 }
 
 // The pool's slot of the invited player, 0 while the pool holds nobody of that name.
@@ -499,6 +501,29 @@ HttpResponse save(EntrySite& site, const Invitation& invitation, const HttpReque
     return redirectTo(303, "saved");
 }
 
+// The player's word on the pool's mails, kept in the journal with the invitation's id: the
+// server writes no other file, and so never the settings file whose sendmail the mail commands run.
+HttpResponse mailChoice(EntrySite& site, const Invitation& invitation, const HttpRequest& request, std::int64_t now) {
+    if (!sentFromOurPages(site, request))
+        return refusedRequest(403, "Refused", "This form was sent from another site. Open your personal link and choose there.");
+    if (!isFormBody(request))
+        return refusedRequest(415, "Refused", "The form must be sent as application/x-www-form-urlencoded.");
+    FormFields form = decodeForm(request.body);
+    const std::string word = form.refused ? "" : form.value("mail");
+    if (word != "off" && word != "on") return refusedRequest(400, "Refused", "The form cannot be read.");
+    const PlayerJournal* player = journalOf(site, invitation);
+    if ((player && player->mailsOff()) == (word == "off")) return redirectTo(303, "mail");
+    JournalRecord record = recordOf(invitation.id, invitation.name, "mail", 0, now);
+    record.reason = word;
+    if (int error = appendJournal(journalFile(site.poolFile), {record}))
+        return refusedRequest(500, "Not changed", "Your choice could not be kept: " + journalFaultText(error) +
+                                                      ". Please try again in a moment.");
+    noteRecord(site.journal, record, invitationIds(site.settings));
+    site.journalIdentity = fileIdentity(journalFile(site.poolFile));
+    site.log.push_back("mail " + word + ": " + printable(invitation.name));
+    return redirectTo(303, "mail");
+}
+
 }   // namespace
 
 bool picksInPool(const EntrySite& site, const Invitation& invitation, EntryPicks& entry) {
@@ -545,9 +570,10 @@ HttpResponse answerRequest(EntrySite& site, const HttpRequest& request, std::int
     if (slash == std::string::npos) return get ? redirectTo(301, token + "/") : notFound();
     const std::string page = path.substr(slash + 1);
     const bool known = page.empty() || page == "1" || page == "2" || page == "3" || page == "review" ||
-                       page == "save" || page == "saved" || page == "standings";
+                       page == "save" || page == "saved" || page == "standings" || page == "mail";
     if (!known || (page.size() == 1 && page[0] - '0' > stepsOf(site.pool))) return notFound();
     if (page == "save") return post ? save(site, *invitation, request, now) : methodNotAllowed("POST");
+    if (page == "mail") return post ? mailChoice(site, *invitation, request, now) : withPage(200, mailPage(headOf(site, *invitation)));
     if (post) return methodNotAllowed("GET, HEAD");
 
     const PageHead head = headOf(site, *invitation);

@@ -72,7 +72,34 @@ bool readEntrySettings(const std::string& poolFile, EntrySettings& settings, std
             }
         settings.invitations.push_back(invitation);
     }
+    // A link line naming no invitation (removed by hand) opens nothing and goes at the next write.
+    for (const std::string& value : file.values("link")) {
+        int id = 0;
+        std::size_t blank = value.find(' ');
+        std::size_t hashStart = blank == std::string::npos ? blank : value.find_first_not_of(' ', blank);
+        const std::string hash = hashStart == std::string::npos ? "" : value.substr(hashStart);
+        if (blank == std::string::npos || blank > 9 || value.find_first_not_of("0123456789") != blank ||
+            (id = std::stoi(value.substr(0, blank))) <= 0 || hash.size() != 64 ||
+            hash.find_first_not_of("0123456789abcdef") != std::string::npos) {
+            problem = "a link line is not \"ID HASH\": " + value.substr(0, 80);
+            return false;
+        }
+        for (Invitation& invitation : settings.invitations)
+            if (invitation.id == id) invitation.mailHashes.push_back(hash);
+    }
     return true;
+}
+
+void addMailLink(Invitation& invitation, const std::string& hash) {
+    invitation.mailHashes.push_back(hash);
+    if (invitation.mailHashes.size() > mailLinksKept)
+        invitation.mailHashes.erase(invitation.mailHashes.begin(),
+                                    invitation.mailHashes.end() - static_cast<std::ptrdiff_t>(mailLinksKept));
+}
+
+bool linkOpens(const Invitation& invitation, const std::string& hash) {
+    return invitation.hash == hash ||
+           std::find(invitation.mailHashes.begin(), invitation.mailHashes.end(), hash) != invitation.mailHashes.end();
 }
 
 void putEntrySettings(EntrySettings& settings, PoolSettings& into) {
@@ -80,12 +107,14 @@ void putEntrySettings(EntrySettings& settings, PoolSettings& into) {
     if (!settings.baseUrl.empty()) into.set("base-url", settings.baseUrl);
     int lastId = 0;
     for (const Invitation& invitation : settings.invitations) lastId = std::max(lastId, invitation.id);
-    std::vector<std::string> lines;
+    std::vector<std::string> lines, links;
     for (Invitation& invitation : settings.invitations) {
         if (invitation.id == 0) invitation.id = ++lastId;
         lines.push_back(invitationValue(invitation));
+        for (const std::string& hash : invitation.mailHashes) links.push_back(std::to_string(invitation.id) + "  " + hash);
     }
     into.setAll("invitation", lines);
+    into.setAll("link", links);
 }
 
 std::map<std::string, int> invitationIds(const EntrySettings& settings) {

@@ -5,7 +5,10 @@
 //   deadline = 2027-03-19T12:00+01:00
 //   base-url = https://pool.example.org/
 //   invitation = 1  9f86d08...  ann@example.org  Ann Smith
+//   link = 1  4e07408...
 // A line of before, without the id, is read as an invitation without one until it is written again.
+// A "link" line is one more link to the invitation of its id, given out in a mail: a mail cannot
+// carry the invitation's own link, of which only the hash is kept.
 #pragma once
 
 #include <map>
@@ -20,7 +23,16 @@ struct Invitation {
     std::string hash;    // SHA-256 of the token, 64 hex digits
     std::string email;   // empty when none was given
     std::string name;    // as invited (UTF-8)
+    std::vector<std::string> mailHashes = {};   // the hashes of the links the mails gave, oldest first
 };
+
+// The links kept for an invitation's mails: the newest ones, so that the file stays short however
+// many rounds are mailed; the invitation's own link always works.
+constexpr std::size_t mailLinksKept = 8;
+// Adds a mail's link to the invitation, dropping the oldest beyond mailLinksKept.
+void addMailLink(Invitation& invitation, const std::string& hash);
+// Whether the hash of a token opens the invitation: its own link or one a mail gave.
+bool linkOpens(const Invitation& invitation, const std::string& hash);
 
 struct EntrySettings {
     bool hasDeadline = false;

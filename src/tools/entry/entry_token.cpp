@@ -68,11 +68,8 @@ std::string sha256Hex(std::string_view text) {
     return out;
 }
 
-std::string sha256Base64(std::string_view text) {
+std::string base64Text(std::string_view bytes) {
     static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string bytes;
-    for (std::uint32_t word : sha256Words(text))
-        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((word >> shift) & 0xFF);
     std::string out;
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
         unsigned value = static_cast<unsigned char>(bytes[i]) << 16;
@@ -84,6 +81,13 @@ std::string sha256Base64(std::string_view text) {
         out += i + 2 < bytes.size() ? alphabet[value & 63] : '=';
     }
     return out;
+}
+
+std::string sha256Base64(std::string_view text) {
+    std::string bytes;
+    for (std::uint32_t word : sha256Words(text))
+        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((word >> shift) & 0xFF);
+    return base64Text(bytes);
 }
 
 std::string newEntryToken() {

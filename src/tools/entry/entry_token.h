@@ -12,5 +12,7 @@ std::string newEntryToken();
 std::string sha256Hex(std::string_view text);
 // What a token looks like; anything else is an unknown address.
 bool looksLikeToken(std::string_view text);
+// The bytes in base64, with its padding.
+std::string base64Text(std::string_view bytes);
 // The SHA-256 of the text in base64, as a Content-Security-Policy names an inline style.
 std::string sha256Base64(std::string_view text);

@@ -322,6 +322,17 @@ def main():
                 driver.get(base + folder.links[player])
                 screenshot(driver, shots, "home-saved-%d.png" % width, width)
                 visited.append(driver.current_url)
+                # The plain way to stop the pool's mails, and to have them again.
+                driver.find_element(By.LINK_TEXT, "Stop the pool's mails").click()
+                screenshot(driver, shots, "mail-on-%d.png" % width, width)
+                visited.append(driver.current_url)
+                page = driver.find_element(By.TAG_NAME, "html")
+                driver.find_element(By.CSS_SELECTOR, "form[action='mail'] button").click()
+                WebDriverWait(driver, 10).until(lambda _: gone(page))
+                assert "You get no more mail from this pool" in driver.page_source
+                screenshot(driver, shots, "mail-off-%d.png" % width, width)
+                button(driver, "Mail me again")
+                assert driver.find_element(By.CSS_SELECTOR, "form[action='mail'] button").text == "Stop the pool's mails"
             finally:
                 driver.quit()
         wait_for(lambda: folder.server_log().count("applied: ") == 2, what="both entries in the pool file")
